@@ -1,0 +1,70 @@
+#include "Application.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include "Control.h"
+#include "Form.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(String title) : TComponent(nullptr), Title(std::move(title)) {}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+}
+
+void TApplication::AddForm(TForm* form) {
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::FormDestroyed(TCustomForm* form) {
+    if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+void TApplication::Run() {
+    if (!mainForm_) return;
+    mainForm_->Show(ShowCommand);
+    if (!terminated_) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    QApplication::quit();
+}
+
+void TApplication::ShowException(const Exception& e) {
+    ShowErrorBox(ErrorBoxText(e.Message));
+}
+
+void TApplication::ShowErrorBox(const String& text) {
+    if (presenter_) {
+        presenter_(Title, text);
+        return;
+    }
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active) active->activateWindow();
+    if (focus) focus->setFocus();
+}
+
+void TApplication::HandleException(TObject*) {
+    // Whoever holds the mouse lets go first, so that the box can be answered.
+    SetCaptureControl(nullptr);
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception(""));
+    }
+}

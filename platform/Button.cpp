@@ -1,0 +1,53 @@
+#include "Button.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "Application.h"
+#include "DesignReader.h"
+#include "qt/Native.h"
+
+namespace {
+
+// Enter on a focused button clicks it, as Space does.
+class ButtonWidget : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            animateClick();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+    auto widget = std::make_unique<ButtonWidget>();
+    widget->setAutoDefault(false);
+    widget->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(widget.get(), &QPushButton::clicked,
+                     [this] { Application->Guarded(this, [this] { Click(); }); });
+    SetNative(std::make_unique<Native>(std::move(widget)));
+}
+
+void TButton::SetCaption(String caption) {
+    caption_ = std::move(caption);
+    static_cast<QPushButton*>(GetNative()->widget.get())->setText(QString::fromStdString(caption_));
+}
+
+void TButton::Click() {
+    if (OnClick) OnClick(this);
+}
+
+bool TButton::ReadProperty(const DesignProperty& property, DesignReader& reader) {
+    if (property.name == "Caption") return SetCaption(reader.Text(property.value)), true;
+    if (property.name == "OnClick")
+        return OnClick = reader.Event<TNotifyEvent>(property.value), true;
+    return TWinControl::ReadProperty(property, reader);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include "Control.h"
+#include "Picture.h"
+
+// Shows a picture at its own size from the control's top-left corner. A transparent image
+// leaves out the pixels of its picture's see-through colour.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* owner);
+
+    TPicture* const Picture = &picture_;
+
+    // The canvas of the picture; the first use gives an image without a picture a white
+    // bitmap of the control's size, which keeps that size from then on.
+    TCanvas* GetCanvas() const;
+    ReadOnlyProperty<TImage, TCanvas*, &TImage::GetCanvas> Canvas{this};
+
+    bool AutoSize = false;
+    bool Transparent = false;
+    bool Stretch = false;
+    bool Center = false;
+    bool Proportional = false;
+    bool IncrementalDisplay = false;
+
+    void Paint(Bitmap& frame, TRect clip) override;
+    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+
+protected:
+    void AdjustSize(std::int32_t& width, std::int32_t& height) const override;
+
+private:
+    void PictureChanged(TObject* sender);
+    void CanvasChanged(TRect changed);
+
+    mutable TPicture picture_;
+    std::optional<Pixel> paintedSeeThrough_;
+};

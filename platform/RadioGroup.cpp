@@ -1,0 +1,109 @@
+#include "RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+
+#include "DesignReader.h"
+#include "qt/Native.h"
+
+struct TRadioGroup::Buttons {
+    QGroupBox* box = nullptr;
+    QButtonGroup group;
+    std::vector<QRadioButton*> radios;
+    std::int32_t pendingIndex = -1;
+};
+
+TRadioGroup::TRadioGroup(TComponent* owner)
+    : TWinControl(owner), buttons_(std::make_unique<Buttons>()) {
+    auto box = std::make_unique<QGroupBox>();
+    box->setFocusPolicy(Qt::NoFocus);
+    buttons_->box = box.get();
+    buttons_->group.setExclusive(true);
+    SetNative(std::make_unique<Native>(std::move(box)));
+}
+
+TRadioGroup::~TRadioGroup() {
+    // The radio buttons are the box's children; the box goes with the native window.
+    buttons_->radios.clear();
+}
+
+std::int32_t TRadioGroup::GetItemIndex() const {
+    for (std::size_t i = 0; i < buttons_->radios.size(); ++i)
+        if (buttons_->radios[i]->isChecked()) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+void TRadioGroup::SetItemIndex(std::int32_t index) {
+    // Kept for items that a stored design may list after the index.
+    buttons_->pendingIndex = index;
+    auto& radios = buttons_->radios;
+    if (index >= 0 && static_cast<std::size_t>(index) < radios.size()) {
+        radios[static_cast<std::size_t>(index)]->setChecked(true);
+        return;
+    }
+    // No choice at all: lift the exclusivity for a moment, as a group never unchecks itself.
+    buttons_->group.setExclusive(false);
+    for (QRadioButton* radio : radios) radio->setChecked(false);
+    buttons_->group.setExclusive(true);
+}
+
+void TRadioGroup::SetColumns(std::int32_t columns) {
+    columns_ = std::max(1, columns);
+    Arrange();
+}
+
+void TRadioGroup::SetCaption(String caption) {
+    caption_ = std::move(caption);
+    buttons_->box->setTitle(QString::fromStdString(caption_));
+    Arrange();
+}
+
+void TRadioGroup::SetItems(std::vector<String> items) {
+    std::int32_t chosen = buttons_->radios.empty() ? buttons_->pendingIndex : GetItemIndex();
+    for (QRadioButton* radio : buttons_->radios) delete radio;
+    buttons_->radios.clear();
+    items_ = std::move(items);
+    for (const String& item : items_) {
+        auto* radio = new QRadioButton(QString::fromStdString(item), buttons_->box);
+        radio->setFocusPolicy(Qt::StrongFocus);
+        buttons_->group.addButton(radio);
+        buttons_->radios.push_back(radio);
+        radio->show();
+    }
+    SetItemIndex(chosen);
+    Arrange();
+}
+
+void TRadioGroup::BoundsChanged() {
+    Arrange();
+}
+
+void TRadioGroup::Arrange() {
+    const auto& radios = buttons_->radios;
+    if (radios.empty()) return;
+    // Items fill the columns top to bottom, in rows of equal height below the frame's top.
+    const int count = static_cast<int>(radios.size());
+    const int rows = (count + columns_ - 1) / columns_;
+    const int top = caption_.empty() ? 7 : 15;
+    const int columnWidth = std::max(1, (GetWidth() - 10) / columns_);
+    const int rowHeight = std::max(1, (GetHeight() - top - 4) / rows);
+    for (int i = 0; i < count; ++i) {
+        int column = i / rows;
+        int row = i % rows;
+        int h = std::min(rowHeight, radios[static_cast<std::size_t>(i)]->sizeHint().height());
+        radios[static_cast<std::size_t>(i)]->setGeometry(
+            8 + column * columnWidth, top + row * rowHeight + (rowHeight - h) / 2, columnWidth - 2,
+            h);
+    }
+}
+
+bool TRadioGroup::ReadProperty(const DesignProperty& property, DesignReader& reader) {
+    const String& name = property.name;
+    const DesignValue& value = property.value;
+    if (name == "Items.Strings") return SetItems(reader.Strings(value)), true;
+    if (name == "ItemIndex") return SetItemIndex(reader.Integer(value)), true;
+    if (name == "Columns") return SetColumns(reader.Integer(value)), true;
+    if (name == "Caption") return SetCaption(reader.Text(value)), true;
+    return TWinControl::ReadProperty(property, reader);
+}

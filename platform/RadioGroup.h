@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "Control.h"
+
+// A framed group of radio buttons, one per item, laid out in columns; one is chosen at most.
+class TRadioGroup : public TWinControl {
+public:
+    explicit TRadioGroup(TComponent* owner);
+    ~TRadioGroup() override;
+
+    std::int32_t GetItemIndex() const;
+    void SetItemIndex(std::int32_t index);
+    Property<TRadioGroup, std::int32_t, &TRadioGroup::GetItemIndex, &TRadioGroup::SetItemIndex>
+        ItemIndex{this};
+
+    std::int32_t GetColumns() const { return columns_; }
+    void SetColumns(std::int32_t columns);
+    Property<TRadioGroup, std::int32_t, &TRadioGroup::GetColumns, &TRadioGroup::SetColumns> Columns{
+        this};
+
+    String GetCaption() const { return caption_; }
+    void SetCaption(String caption);
+    Property<TRadioGroup, String, &TRadioGroup::GetCaption, &TRadioGroup::SetCaption> Caption{this};
+
+    const std::vector<String>& Items() const { return items_; }
+    void SetItems(std::vector<String> items);
+
+    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+
+    struct Buttons;
+
+protected:
+    void BoundsChanged() override;
+
+private:
+    void Arrange();
+
+    std::vector<String> items_;
+    std::int32_t columns_ = 1;
+    String caption_;
+    std::unique_ptr<Buttons> buttons_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Color.h"
+#include "Geometry.h"
+
+// A device-independent picture: width × height opaque pixels, top row first.
+// It remembers the bit depth it was read with, because a picture of one bit per pixel
+// is painted with white as its see-through colour.
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(std::int32_t width, std::int32_t height, Pixel fill = MakePixel(255, 255, 255));
+
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    bool IsEmpty() const { return width_ <= 0 || height_ <= 0; }
+    TRect Bounds() const { return TRect(0, 0, width_, height_); }
+
+    int SourceBitsPerPixel() const { return sourceBitsPerPixel_; }
+    void SetSourceBitsPerPixel(int bits) { sourceBitsPerPixel_ = bits; }
+
+    Pixel At(std::int32_t x, std::int32_t y) const { return pixels_[Index(x, y)]; }
+    void Set(std::int32_t x, std::int32_t y, Pixel p) { pixels_[Index(x, y)] = p; }
+
+    Pixel* Row(std::int32_t y) { return pixels_.data() + Index(0, y); }
+    const Pixel* Row(std::int32_t y) const { return pixels_.data() + Index(0, y); }
+
+    // Bumped by every drawing operation, so that a painter can tell that the picture changed.
+    std::uint64_t Generation() const { return generation_; }
+    void Touch() { ++generation_; }
+
+    friend bool operator==(const Bitmap& a, const Bitmap& b) {
+        return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+    }
+
+private:
+    std::size_t Index(std::int32_t x, std::int32_t y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    int sourceBitsPerPixel_ = 32;
+    std::uint64_t generation_ = 0;
+    std::vector<Pixel> pixels_;
+};
+
+// The colour a transparent image leaves out: the bottom-left pixel, or white for a
+// picture of one bit per pixel.
+Pixel SeeThroughColor(const Bitmap& bitmap);

@@ -1,0 +1,432 @@
+#include "BmpReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <new>
+#include <optional>
+#include <vector>
+
+// Every field of a BMP file is read as untrusted: each offset and length is checked against
+// the bytes actually present before it is used, and sizes are computed in 64 bits.
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+
+// A file larger than the largest picture at 4 bytes a pixel, with room for the headers and
+// a full colour table, cannot hold anything we would show; refusing it as OutOfMemory
+// keeps us from reading a gigabyte just to find that out.
+constexpr std::uint64_t kMaxFileBytes = kMaxBmpPixels * 4 + (std::uint64_t{1} << 20);
+
+enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+
+// Pixels the data does not reach keep this colour; black is what an unpainted screen shows.
+constexpr Pixel kUnreached = MakePixel(0, 0, 0);
+
+BmpError Fail(BmpError::Kind kind, std::string reason, int code = 0) {
+    return BmpError{kind, code, std::move(reason)};
+}
+BmpError Invalid(std::string reason) {
+    return Fail(BmpError::Kind::InvalidGraphic, std::move(reason));
+}
+BmpError TooLarge(std::string reason) {
+    return Fail(BmpError::Kind::OutOfMemory, std::move(reason), ENOMEM);
+}
+
+std::uint16_t Le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t Le32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+           (std::uint32_t{p[3]} << 24);
+}
+
+struct Header {
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // always positive; `topDown` keeps the sign
+    bool topDown = false;
+    std::uint16_t planes = 1;
+    std::uint16_t bitCount = 0;
+    std::uint32_t compression = kRgb;
+    std::uint32_t colorsUsed = 0;
+    std::array<std::uint32_t, 3> masks{};  // red, green, blue
+    std::uint64_t tableOffset = 0;         // where the colour table begins
+    std::uint32_t entrySize = 4;           // bytes per colour table entry
+};
+
+using HeaderResult = std::variant<Header, BmpError>;
+
+bool KnownInfoSize(std::uint32_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+HeaderResult ReadCoreHeader(std::span<const std::uint8_t> file) {
+    const std::uint8_t* p = file.data() + kFileHeaderSize;
+    Header h;
+    h.width = Le16(p + 4);
+    h.height = Le16(p + 6);
+    h.planes = Le16(p + 8);
+    h.bitCount = Le16(p + 10);
+    h.tableOffset = kFileHeaderSize + 12;
+    h.entrySize = 3;
+    return h;
+}
+
+HeaderResult ReadInfoHeader(std::span<const std::uint8_t> file, std::uint32_t size) {
+    const std::uint8_t* p = file.data() + kFileHeaderSize;
+    Header h;
+    h.width = static_cast<std::int32_t>(Le32(p + 4));
+    std::int64_t height = static_cast<std::int32_t>(Le32(p + 8));
+    h.topDown = height < 0;
+    h.height = height < 0 ? -height : height;
+    h.planes = Le16(p + 12);
+    h.bitCount = Le16(p + 14);
+    h.compression = Le32(p + 16);
+    h.colorsUsed = Le32(p + 32);
+    h.tableOffset = kFileHeaderSize + size;
+    if (h.compression != kBitFields) return h;
+    // A plain info header keeps its masks just after itself, the later headers inside.
+    const std::uint8_t* masks = p + 40;
+    if (size == 40) {
+        if (file.size() < h.tableOffset + 12) return Invalid("bit-field masks cut short");
+        h.tableOffset += 12;
+    }
+    h.masks = {Le32(masks), Le32(masks + 4), Le32(masks + 8)};
+    return h;
+}
+
+HeaderResult ReadHeader(std::span<const std::uint8_t> file) {
+    if (file.size() < kFileHeaderSize + 4) return Invalid("info header cut short");
+    std::uint32_t size = Le32(file.data() + kFileHeaderSize);
+    if (size != 12 && !KnownInfoSize(size)) return Invalid("unknown info header size");
+    if (file.size() < kFileHeaderSize + size) return Invalid("info header cut short");
+    return size == 12 ? ReadCoreHeader(file) : ReadInfoHeader(file, size);
+}
+
+std::optional<BmpError> CheckMasks(const std::array<std::uint32_t, 3>& m) {
+    if (m[0] == 0 || m[1] == 0 || m[2] == 0) return Invalid("empty bit-field mask");
+    if ((m[0] & m[1]) | (m[0] & m[2]) | (m[1] & m[2])) return Invalid("overlapping bit-field masks");
+    return std::nullopt;
+}
+
+std::optional<BmpError> CheckHeader(const Header& h) {
+    if (h.planes != 1) return Invalid("plane count is not 1");
+    switch (h.bitCount) {
+        case 1: case 4: case 8: case 16: case 24: case 32: break;
+        default: return Invalid("unsupported bit count");
+    }
+    switch (h.compression) {
+        case kRgb: break;
+        case kRle8: if (h.bitCount != 8) return Invalid("RLE8 needs 8 bits per pixel"); break;
+        case kRle4: if (h.bitCount != 4) return Invalid("RLE4 needs 4 bits per pixel"); break;
+        case kBitFields:
+            if (h.bitCount != 16 && h.bitCount != 32) return Invalid("bit fields need 16 or 32 bits");
+            break;
+        default: return Invalid("unsupported compression");
+    }
+    if (h.width <= 0) return Invalid("width is not positive");
+    if (h.height <= 0 || h.height > INT32_MAX) return Invalid("height out of range");
+    if (h.topDown && (h.compression == kRle8 || h.compression == kRle4))
+        return Invalid("compressed picture stored top-down");
+    if (h.compression == kBitFields) return CheckMasks(h.masks);
+    return std::nullopt;
+}
+
+// The entries the header announces: all an index can name unless it says fewer.
+std::uint64_t TableEntries(const Header& h) {
+    if (h.colorsUsed == 0 && h.bitCount <= 8) return std::uint64_t{1} << h.bitCount;
+    return h.colorsUsed;
+}
+
+using Palette = std::array<Pixel, 256>;
+
+// Entries beyond the table stay black, so that any index a pixel holds names a colour.
+std::variant<Palette, BmpError> ReadPalette(std::span<const std::uint8_t> file, const Header& h) {
+    Palette palette;
+    palette.fill(kUnreached);
+    std::uint64_t count = TableEntries(h);
+    if (h.tableOffset + count * h.entrySize > file.size())
+        return Fail(BmpError::Kind::StreamRead, "colour table cut short");
+    if (h.bitCount > 8) return palette;  // a table there only hints at display colours
+    count = std::min<std::uint64_t>(count, std::uint64_t{1} << h.bitCount);
+    const std::uint8_t* p = file.data() + h.tableOffset;
+    for (std::uint64_t i = 0; i < count; ++i, p += h.entrySize) palette[i] = MakePixel(p[2], p[1], p[0]);
+    return palette;
+}
+
+// One mask of a bit-field picture: the masked value is shifted down to at most 8 bits and
+// widened to 8 by repeating its bits, so that full intensity stays full.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::array<std::uint8_t, 256> scale{};
+
+    explicit Channel(std::uint32_t m) : mask(m) {
+        int low = std::countr_zero(m);
+        int bits = std::bit_width(m) - low;
+        int kept = std::min(bits, 8);
+        shift = low + bits - kept;
+        for (std::uint32_t v = 0; v < (1u << kept); ++v) {
+            std::uint32_t out = 0;
+            for (int pos = 8 - kept; pos > -kept; pos -= kept) out |= pos >= 0 ? v << pos : v >> -pos;
+            scale[v] = static_cast<std::uint8_t>(out);
+        }
+    }
+    std::uint32_t Get(std::uint32_t value) const { return scale[(value & mask) >> shift]; }
+};
+
+struct Format {
+    const Palette* palette = nullptr;
+    std::array<Channel, 3> channels{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
+};
+
+using RowDecoder = void (*)(const std::uint8_t*, Pixel*, std::uint32_t, const Format&);
+
+void Row1(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+    const Palette& pal = *f.palette;
+    std::uint32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        unsigned b = src[x >> 3];
+        for (int i = 0; i < 8; ++i) dst[x + i] = pal[(b >> (7 - i)) & 1];
+    }
+    for (; x < n; ++x) dst[x] = pal[(src[x >> 3] >> (7 - (x & 7))) & 1];
+}
+
+void Row4(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+    const Palette& pal = *f.palette;
+    std::uint32_t x = 0;
+    for (; x + 2 <= n; x += 2) {
+        dst[x] = pal[src[x >> 1] >> 4];
+        dst[x + 1] = pal[src[x >> 1] & 0xF];
+    }
+    if (x < n) dst[x] = pal[src[x >> 1] >> 4];
+}
+
+void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+    const Palette& pal = *f.palette;
+    for (std::uint32_t x = 0; x < n; ++x) dst[x] = pal[src[x]];
+}
+
+void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+    const auto& [r, g, b] = f.channels;
+    for (std::uint32_t x = 0; x < n; ++x, src += 2) {
+        std::uint32_t v = Le16(src);
+        dst[x] = kOpaque | (r.Get(v) << 16) | (g.Get(v) << 8) | b.Get(v);
+    }
+}
+
+void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format&) {
+    for (std::uint32_t x = 0; x < n; ++x, src += 3) dst[x] = MakePixel(src[2], src[1], src[0]);
+}
+
+void Row32(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format&) {
+    for (std::uint32_t x = 0; x < n; ++x, src += 4) dst[x] = MakePixel(src[2], src[1], src[0]);
+}
+
+void Row32Masked(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+    const auto& [r, g, b] = f.channels;
+    for (std::uint32_t x = 0; x < n; ++x, src += 4) {
+        std::uint32_t v = Le32(src);
+        dst[x] = kOpaque | (r.Get(v) << 16) | (g.Get(v) << 8) | b.Get(v);
+    }
+}
+
+RowDecoder PickRowDecoder(const Header& h) {
+    bool plain32 = h.compression != kBitFields ||
+                   (h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 && h.masks[2] == 0xFF);
+    switch (h.bitCount) {
+        case 1: return Row1;
+        case 4: return Row4;
+        case 8: return Row8;
+        case 16: return Row16;
+        case 24: return Row24;
+        default: return plain32 ? Row32 : Row32Masked;
+    }
+}
+
+// Rows stop where the data stops; a row cut short keeps as many whole pixels as it holds.
+void DecodeRows(std::span<const std::uint8_t> file, std::uint64_t offset, const Header& h,
+                const Format& format, Bitmap& out) {
+    RowDecoder decode = PickRowDecoder(h);
+    std::uint64_t stride = (static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
+    auto width = static_cast<std::uint32_t>(h.width);
+    auto height = static_cast<std::int32_t>(h.height);
+    for (std::int32_t row = 0; row < height; ++row, offset += stride) {
+        if (offset >= file.size()) return;
+        std::uint64_t avail = std::min<std::uint64_t>(stride, file.size() - offset);
+        auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(width, avail * 8 / h.bitCount));
+        decode(file.data() + offset, out.Row(h.topDown ? row : height - 1 - row), n, format);
+    }
+}
+
+// Run-length data, bottom row first. A run or literal that passes the row's end is cut
+// there and the rest of the row waits for the next end-of-line; a delta that would leave
+// the picture ends the decoding, as does data that stops in the middle of anything.
+class RleDecoder {
+public:
+    RleDecoder(std::span<const std::uint8_t> data, const Palette& palette, Bitmap& out, bool four)
+        : data_(data), palette_(palette), out_(out), four_(four) {}
+
+    void Run() {
+        const std::uint32_t width = static_cast<std::uint32_t>(out_.Width());
+        const std::uint32_t height = static_cast<std::uint32_t>(out_.Height());
+        while (y_ < height && Has(2)) {
+            std::uint32_t count = data_[pos_];
+            std::uint32_t code = data_[pos_ + 1];
+            pos_ += 2;
+            if (count != 0) {
+                Repeat(count, code);
+            } else if (code == 0) {
+                x_ = 0;
+                ++y_;
+            } else if (code == 1) {
+                return;
+            } else if (code == 2) {
+                if (!Has(2)) return;
+                std::uint32_t dx = data_[pos_], dy = data_[pos_ + 1];
+                pos_ += 2;
+                if (x_ + dx > width || y_ + dy >= height) return;
+                x_ += dx;
+                y_ += dy;
+            } else if (!Literal(code)) {
+                return;
+            }
+        }
+    }
+
+private:
+    bool Has(std::size_t n) const { return data_.size() - pos_ >= n; }
+
+    Pixel* Row() { return out_.Row(out_.Height() - 1 - static_cast<std::int32_t>(y_)); }
+
+    // How many of `count` pixels from x_ still fit on the row; moves x_ past them all.
+    std::uint32_t Advance(std::uint32_t count) {
+        auto width = static_cast<std::uint32_t>(out_.Width());
+        std::uint32_t fit = x_ < width ? std::min(count, width - x_) : 0;
+        x_ = std::min(x_ + count, width);
+        return fit;
+    }
+
+    void Repeat(std::uint32_t count, std::uint32_t code) {
+        std::uint32_t x = x_;
+        std::uint32_t fit = Advance(count);
+        Pixel* row = Row() + x;
+        if (!four_) {
+            std::fill(row, row + fit, palette_[code]);
+            return;
+        }
+        Pixel pair[2] = {palette_[code >> 4], palette_[code & 0xF]};
+        for (std::uint32_t i = 0; i < fit; ++i) row[i] = pair[i & 1];
+    }
+
+    bool Literal(std::uint32_t count) {
+        std::size_t bytes = four_ ? (count + 1) / 2 : count;
+        std::size_t avail = std::min(bytes, data_.size() - pos_);
+        auto present = static_cast<std::uint32_t>(four_ ? std::min<std::size_t>(count, 2 * avail) : avail);
+        const std::uint8_t* src = data_.data() + pos_;
+        std::uint32_t x = x_;
+        std::uint32_t fit = Advance(present);
+        Pixel* row = Row() + x;
+        for (std::uint32_t i = 0; i < fit; ++i)
+            row[i] = palette_[four_ ? (src[i >> 1] >> ((i & 1) ? 0 : 4)) & 0xF : src[i]];
+        if (avail < bytes) return false;
+        pos_ += bytes + (bytes & 1);  // literals keep the data word-aligned
+        pos_ = std::min(pos_, data_.size());
+        return true;
+    }
+
+    std::span<const std::uint8_t> data_;
+    const Palette& palette_;
+    Bitmap& out_;
+    bool four_;
+    std::size_t pos_ = 0;
+    std::uint32_t x_ = 0;
+    std::uint32_t y_ = 0;
+};
+
+BmpResult Decode(std::span<const std::uint8_t> file) {
+    HeaderResult parsed = ReadHeader(file);
+    if (auto* error = std::get_if<BmpError>(&parsed)) return *error;
+    const Header& h = std::get<Header>(parsed);
+    if (auto error = CheckHeader(h)) return *error;
+    if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) > kMaxBmpPixels)
+        return TooLarge("picture too large");
+
+    auto palette = ReadPalette(file, h);
+    if (auto* error = std::get_if<BmpError>(&palette)) return *error;
+    Format format;
+    format.palette = &std::get<Palette>(palette);
+    if (h.compression == kBitFields)
+        format.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
+
+    // No offset means the pixels follow the colour table; one past the end of the file
+    // leaves a picture of the announced size with nothing drawn in it.
+    std::uint64_t offset = Le32(file.data() + 10);
+    if (offset == 0) offset = h.tableOffset + TableEntries(h) * h.entrySize;
+
+    Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height), kUnreached);
+    out.SetSourceBitsPerPixel(h.bitCount);
+    if (h.compression == kRle8 || h.compression == kRle4) {
+        if (offset < file.size())
+            RleDecoder(file.subspan(offset), *format.palette, out, h.compression == kRle4).Run();
+    } else {
+        DecodeRows(file, offset, h, format, out);
+    }
+    return out;
+}
+
+// Closes the descriptor on every way out of ReadBmpFile.
+struct FileHandle {
+    int fd;
+    ~FileHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+BmpResult DecodeBmp(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return Bitmap();
+    if (bytes.size() < kFileHeaderSize) return Fail(BmpError::Kind::StreamRead, "file header cut short");
+    if (bytes[0] != 'B' || bytes[1] != 'M') return Invalid("not a BMP file");
+    try {
+        return Decode(bytes);
+    } catch (const std::bad_alloc&) {
+        return TooLarge("out of memory");
+    }
+}
+
+BmpResult ReadBmpFile(const std::string& path) {
+    // Non-blocking, so that opening a FIFO or a device returns at once and fstat can refuse it.
+    FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0) return Fail(BmpError::Kind::CannotOpen, "cannot open", errno);
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return Fail(BmpError::Kind::CannotOpen, "cannot stat", errno);
+    if (S_ISDIR(info.st_mode)) return Fail(BmpError::Kind::CannotOpen, "a directory", EISDIR);
+    if (!S_ISREG(info.st_mode)) return Fail(BmpError::Kind::CannotOpen, "not a regular file", EINVAL);
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) return TooLarge("file too large");
+
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+        return TooLarge("out of memory");
+    }
+    // Read no more than fstat promised, so that a file growing under us cannot keep us here.
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(BmpError::Kind::StreamRead, "read failed", errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return DecodeBmp(bytes);
+}

@@ -1,0 +1,65 @@
+#include "qt/FormWindow.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "Application.h"
+#include "Form.h"
+#include "qt/Input.h"
+#include "qt/Native.h"
+
+FormWindow::FormWindow(TCustomForm& form) : form_(form) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    Application->Guarded(&form_, [&] {
+        if (frame_.Width() != width() || frame_.Height() != height())
+            frame_ = Bitmap(width(), height());
+        QPainter painter(this);
+        for (const QRect& rect : event->region()) {
+            form_.PaintClientArea(frame_, FromQRect(rect));
+            QImage view(reinterpret_cast<const uchar*>(frame_.Row(0)), frame_.Width(),
+                        frame_.Height(), frame_.Width() * 4, QImage::Format_RGB32);
+            painter.drawImage(rect, view, rect);
+        }
+    });
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+    NotePointer(*event);
+    Application->Guarded(&form_, [&] {
+        form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event));
+    });
+}
+
+// The second press of a double-click has already come as a press of its own.
+void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+    NotePointer(*event);
+    Application->Guarded(&form_,
+                         [&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event)); });
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+    NotePointer(*event);
+    Application->Guarded(
+        &form_, [&] { form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+}
+
+void FormWindow::resizeEvent(QResizeEvent*) {
+    Application->Guarded(&form_, [&] { form_.ClientResized(width(), height()); });
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Application->Guarded(&form_, [&] {
+        if (Application->MainForm() == &form_) Application->Terminate();
+    });
+}

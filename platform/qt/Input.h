@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QMouseEvent>
+
+#include "Control.h"
+
+// Mouse events of the window system in the layer's terms.
+TMouseButton ButtonOf(const QMouseEvent& event);
+TShiftState ShiftOf(const QInputEvent& event);
+TPoint PointOf(const QMouseEvent& event);
+
+// Remembers where the pointer was last seen, for where the window system cannot be asked.
+void NotePointer(const QMouseEvent& event);

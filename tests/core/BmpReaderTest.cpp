@@ -1,0 +1,526 @@
+#include "BmpReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BmpBuilder.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Kind = BmpError::Kind;
+
+constexpr Pixel kBlack = MakePixel(0, 0, 0);
+
+std::vector<Pixel> TestPalette(int size) {
+    std::vector<Pixel> palette;
+    for (int i = 0; i < size; ++i)
+        palette.push_back(MakePixel(static_cast<std::uint8_t>(16 * i + 8),
+                                    static_cast<std::uint8_t>(255 - 7 * i),
+                                    static_cast<std::uint8_t>(100 + 3 * i)));
+    return palette;
+}
+
+// Runs in the left half and changing indices in the right half, so that RLE encodes both
+// repeats and literals and every row differs from its neighbours.
+BmpPicture Indexed(int width, int height, int colors, int paletteSize) {
+    BmpPicture p{width, height, {}, TestPalette(paletteSize)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.pixels.push_back(static_cast<std::uint32_t>(x < width / 2 ? y % colors
+                                                                        : (x * 5 + y * 3) % colors));
+    return p;
+}
+
+// Full-intensity channels only survive any channel width unchanged; the rich colours need
+// 8 bits a channel.
+BmpPicture Direct(int width, int height, bool pureOnly) {
+    BmpPicture p{width, height, {}, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int k = x + 3 * y;
+            p.pixels.push_back(pureOnly ? MakePixel(k & 1 ? 255 : 0, k & 2 ? 255 : 0, k & 4 ? 255 : 0)
+                                        : MakePixel(static_cast<std::uint8_t>(37 * x + 1),
+                                                    static_cast<std::uint8_t>(53 * y + 2),
+                                                    static_cast<std::uint8_t>(11 * k + 3)));
+        }
+    return p;
+}
+
+// What the reader must make of a picture: indices beyond the palette show black.
+Bitmap Expected(const BmpPicture& p, int bitCount) {
+    Bitmap out(p.width, p.height);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t v = p.pixels[static_cast<std::size_t>(y) * p.width + x];
+            if (bitCount <= 8) v = v < p.palette.size() ? p.palette[v] : kBlack;
+            out.Set(x, y, v);
+        }
+    return out;
+}
+
+testing::AssertionResult SamePixels(const BmpResult& result, const Bitmap& expected) {
+    if (auto* error = std::get_if<BmpError>(&result))
+        return testing::AssertionFailure() << "refused: " << error->reason;
+    const Bitmap& got = std::get<Bitmap>(result);
+    if (got.Width() != expected.Width() || got.Height() != expected.Height())
+        return testing::AssertionFailure() << "size " << got.Width() << "x" << got.Height();
+    for (int y = 0; y < got.Height(); ++y)
+        for (int x = 0; x < got.Width(); ++x)
+            if (got.At(x, y) != expected.At(x, y))
+                return testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << std::hex
+                                                   << got.At(x, y) << ", not " << expected.At(x, y);
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Refused(const BmpResult& result, Kind kind) {
+    auto* error = std::get_if<BmpError>(&result);
+    if (!error) return testing::AssertionFailure() << "decoded";
+    if (error->kind != kind)
+        return testing::AssertionFailure() << "kind " << static_cast<int>(error->kind) << ": "
+                                           << error->reason;
+    if (kind == Kind::OutOfMemory && error->systemCode != ENOMEM)
+        return testing::AssertionFailure() << "system code " << error->systemCode;
+    return testing::AssertionSuccess();
+}
+
+// ---- Every variant, decoded against what was written ----
+
+struct VariantCase {
+    const char* name;
+    BmpPicture picture;
+    BmpLayout layout;
+};
+
+std::vector<VariantCase> Variants() {
+    using C = BmpCompression;
+    constexpr std::array<std::uint32_t, 3> k565{0xF800, 0x07E0, 0x001F};
+    // 13 pixels wide, so that every depth needs row padding.
+    return {
+        {"Core1", Indexed(13, 5, 2, 2), {.headerSize = 12, .bitCount = 1}},
+        {"Core8", Indexed(13, 5, 200, 256), {.headerSize = 12, .bitCount = 8}},
+        {"Core24", Direct(13, 5, false), {.headerSize = 12, .bitCount = 24}},
+        {"Info1", Indexed(13, 5, 2, 2), {.bitCount = 1}},
+        {"Info4", Indexed(13, 5, 16, 16), {.bitCount = 4}},
+        {"Info8", Indexed(13, 5, 256, 256), {.bitCount = 8}},
+        {"ShortPalette4", Indexed(13, 5, 6, 3), {.bitCount = 4, .colorsUsed = 3}},
+        {"ShortPalette8", Indexed(13, 5, 40, 20), {.bitCount = 8, .colorsUsed = 20}},
+        {"Info16Default555", Direct(13, 5, true), {.bitCount = 16, .setUnusedBits = true}},
+        {"Info16Masks565", Direct(13, 5, true),
+         {.bitCount = 16, .compression = C::BitFields, .masks = k565}},
+        {"Info24", Direct(13, 5, false), {.bitCount = 24}},
+        {"Info24AfterGap", Direct(13, 5, false), {.bitCount = 24, .gap = 7}},
+        {"Info32Default", Direct(13, 5, false), {.bitCount = 32}},
+        {"V2Masks565", Direct(13, 5, true),
+         {.headerSize = 52, .bitCount = 16, .compression = C::BitFields, .masks = k565}},
+        {"V3Masks32Rgbx", Direct(13, 5, false),
+         {.headerSize = 56, .bitCount = 32, .compression = C::BitFields,
+          .masks = {0x0000FF, 0x00FF00, 0xFF0000}, .setUnusedBits = true}},
+        {"V3Default32", Direct(13, 5, false), {.headerSize = 56, .bitCount = 32}},
+        {"V4Masks444", Direct(13, 5, true),
+         {.headerSize = 108, .bitCount = 16, .compression = C::BitFields,
+          .masks = {0x0F00, 0x00F0, 0x000F}, .setUnusedBits = true}},
+        {"V4Info8", Indexed(13, 5, 256, 256), {.headerSize = 108, .bitCount = 8}},
+        {"V5Masks101010", Direct(13, 5, false),
+         {.headerSize = 124, .bitCount = 32, .compression = C::BitFields,
+          .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}, .setUnusedBits = true}},
+        {"V5Info24", Direct(13, 5, false), {.headerSize = 124, .bitCount = 24}},
+        {"TopDown8", Indexed(13, 5, 256, 256), {.bitCount = 8, .topDown = true}},
+        {"TopDown24", Direct(13, 5, false), {.bitCount = 24, .topDown = true}},
+        {"TopDownMasks565", Direct(13, 5, true),
+         {.headerSize = 56, .bitCount = 16, .compression = C::BitFields, .masks = k565,
+          .topDown = true}},
+        {"Rle8", Indexed(13, 5, 20, 20), {.bitCount = 8, .compression = C::Rle8, .colorsUsed = 20}},
+        {"Rle4", Indexed(11, 5, 16, 16), {.bitCount = 4, .compression = C::Rle4}},
+        {"V5Rle8", Indexed(600, 3, 7, 256), {.headerSize = 124, .bitCount = 8, .compression = C::Rle8}},
+    };
+}
+
+class BmpVariantTest : public testing::TestWithParam<VariantCase> {};
+
+TEST_P(BmpVariantTest, DecodesWhatWasWritten) {
+    const VariantCase& c = GetParam();
+    BmpResult result = DecodeBmp(BuildBmp(c.picture, c.layout));
+    EXPECT_TRUE(SamePixels(result, Expected(c.picture, c.layout.bitCount)));
+    if (auto* bitmap = std::get_if<Bitmap>(&result)) {
+        EXPECT_EQ(bitmap->SourceBitsPerPixel(), c.layout.bitCount);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllVariants, BmpVariantTest, testing::ValuesIn(Variants()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Channels of 16- and 32-bit pixels widened to 8 bits ----
+
+struct ChannelCase {
+    std::uint16_t bitCount;
+    std::optional<std::array<std::uint32_t, 3>> masks;  // none: the default layout
+    std::uint32_t stored;
+    Pixel expected;
+};
+
+class BmpChannelTest : public testing::TestWithParam<ChannelCase> {};
+
+TEST_P(BmpChannelTest, ReplicatesChannelBits) {
+    const ChannelCase& c = GetParam();
+    Bytes word;
+    for (int i = 0; i < 4; ++i) word.push_back(static_cast<std::uint8_t>(c.stored >> (8 * i)));
+    BmpLayout layout{.bitCount = c.bitCount, .pixelData = word};
+    if (c.masks) {
+        layout.compression = BmpCompression::BitFields;
+        layout.masks = *c.masks;
+    }
+    Bitmap expected(1, 1, c.expected);
+    EXPECT_TRUE(SamePixels(DecodeBmp(BuildBmp({1, 1, {}, {}}, layout)), expected)) << std::hex
+                                                                                     << c.stored;
+}
+
+constexpr std::array<std::uint32_t, 3> k565{0xF800, 0x07E0, 0x001F};
+INSTANTIATE_TEST_SUITE_P(
+    Scaling, BmpChannelTest,
+    testing::Values(ChannelCase{16, std::nullopt, 0x7FFF, MakePixel(0xFF, 0xFF, 0xFF)},
+                    ChannelCase{16, std::nullopt, 0x4210, MakePixel(0x84, 0x84, 0x84)},
+                    ChannelCase{16, std::nullopt, 0x0421, MakePixel(0x08, 0x08, 0x08)},
+                    ChannelCase{16, std::nullopt, 0x8000, MakePixel(0, 0, 0)},
+                    ChannelCase{16, k565, 0x8410, MakePixel(0x84, 0x82, 0x84)},
+                    ChannelCase{16, k565, 0x0821, MakePixel(0x08, 0x04, 0x08)},
+                    ChannelCase{16, std::array<std::uint32_t, 3>{4, 2, 1}, 5, MakePixel(255, 0, 255)},
+                    ChannelCase{16, std::array<std::uint32_t, 3>{0x0E00, 0x01C0, 0x0038}, 0x0A00,
+                                MakePixel(0xB6, 0, 0)},
+                    ChannelCase{32, std::nullopt, 0x00123456, MakePixel(0x12, 0x34, 0x56)},
+                    ChannelCase{32, std::array<std::uint32_t, 3>{0x3FF00000, 0xFFC00, 0x3FF},
+                                0x20000000, MakePixel(0x80, 0, 0)},
+                    ChannelCase{32, std::array<std::uint32_t, 3>{0xFF000000, 0xFF0000, 0xFF00},
+                                0x12345678, MakePixel(0x12, 0x34, 0x56)}));
+
+// ---- Malformed, unsupported and oversized headers ----
+
+BmpPicture Small8() { return Indexed(4, 3, 256, 256); }
+Bytes Info8() { return BuildBmp(Small8(), {.bitCount = 8}); }
+Bytes Patched(Bytes b, std::size_t at, std::uint32_t value, int size = 4) {
+    if (size == 2)
+        PutLe16(b, at, static_cast<std::uint16_t>(value));
+    else
+        PutLe32(b, at, value);
+    return b;
+}
+Bytes Masked16(std::array<std::uint32_t, 3> masks) {
+    return BuildBmp(Direct(4, 3, true),
+                    {.bitCount = 16, .compression = BmpCompression::BitFields, .masks = masks});
+}
+
+struct ErrorCase {
+    const char* name;
+    std::function<Bytes()> make;
+    Kind kind;
+};
+
+class BmpErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BmpErrorTest, IsRefused) {
+    EXPECT_TRUE(Refused(DecodeBmp(GetParam().make()), GetParam().kind));
+}
+
+std::vector<ErrorCase> Errors() {
+    using F = std::size_t;
+    auto patch = [](F at, std::uint32_t v, int size = 4) {
+        return [=] { return Patched(Info8(), at, v, size); };
+    };
+    auto patch24 = [](F at, std::uint32_t v) {
+        return [=] { return Patched(BuildBmp(Direct(4, 3, false)), at, v); };
+    };
+    auto core = [](F at, std::uint16_t v) {
+        return [=] { return Patched(BuildBmp(Small8(), {.headerSize = 12, .bitCount = 8}), at, v, 2); };
+    };
+    return {
+        {"NotBm", patch(0, 'B' | ('X' << 8), 2), Kind::InvalidGraphic},
+        {"Planes0", patch(BmpField::Planes, 0, 2), Kind::InvalidGraphic},
+        {"Planes2", patch(BmpField::Planes, 2, 2), Kind::InvalidGraphic},
+        {"BitCount0", patch(BmpField::BitCount, 0, 2), Kind::InvalidGraphic},
+        {"BitCount3", patch(BmpField::BitCount, 3, 2), Kind::InvalidGraphic},
+        {"BitCount7", patch(BmpField::BitCount, 7, 2), Kind::InvalidGraphic},
+        {"BitCount64", patch(BmpField::BitCount, 64, 2), Kind::InvalidGraphic},
+        {"CompressionJpeg", patch(BmpField::Compression, 4), Kind::InvalidGraphic},
+        {"CompressionUnknown", patch(BmpField::Compression, 9), Kind::InvalidGraphic},
+        {"Rle4On8Bits", patch(BmpField::Compression, 2), Kind::InvalidGraphic},
+        {"BitFieldsOn24Bits", patch24(BmpField::Compression, 3), Kind::InvalidGraphic},
+        {"HeaderSize64", patch(BmpField::HeaderSize, 64), Kind::InvalidGraphic},
+        {"HeaderSize0", patch(BmpField::HeaderSize, 0), Kind::InvalidGraphic},
+        {"Width0", patch(BmpField::Width, 0), Kind::InvalidGraphic},
+        {"WidthNegative", patch(BmpField::Width, static_cast<std::uint32_t>(-4)), Kind::InvalidGraphic},
+        {"Height0", patch(BmpField::Height, 0), Kind::InvalidGraphic},
+        {"HeightMinimum", patch(BmpField::Height, 0x80000000u), Kind::InvalidGraphic},
+        {"CoreWidth0", core(BmpField::Width, 0), Kind::InvalidGraphic},
+        {"CoreHeight0", core(BmpField::Width + 2, 0), Kind::InvalidGraphic},
+        {"RleTopDown",
+         [] {
+             auto b = BuildBmp(Small8(), {.bitCount = 8, .compression = BmpCompression::Rle8});
+             return Patched(b, BmpField::Height, static_cast<std::uint32_t>(-3));
+         },
+         Kind::InvalidGraphic},
+        {"MaskZero", [] { return Masked16({0xF800, 0x07E0, 0}); }, Kind::InvalidGraphic},
+        {"MasksOverlap", [] { return Masked16({0xF800, 0x0FE0, 0x001F}); }, Kind::InvalidGraphic},
+        {"ColorsUsedMaximum", patch(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead},
+        {"ColorsUsedMaximum24", patch24(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead},
+        {"JustOverMaxPixels",
+         [] { return Patched(Patched(Info8(), BmpField::Width, 16385), BmpField::Height, 16384); },
+         Kind::OutOfMemory},
+        {"HugeBoth",
+         [] { return Patched(Patched(Info8(), BmpField::Width, 65536), BmpField::Height, 65536); },
+         Kind::OutOfMemory},
+        {"HugeTopDown",
+         [] {
+             auto b = Patched(Info8(), BmpField::Width, INT32_MAX);
+             return Patched(b, BmpField::Height, static_cast<std::uint32_t>(-INT32_MAX));
+         },
+         Kind::OutOfMemory},
+        {"CoreHuge", [core] { return Patched(core(BmpField::Width, 65535)(), BmpField::Width + 2, 65535, 2); },
+         Kind::OutOfMemory},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, BmpErrorTest, testing::ValuesIn(Errors()),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// ---- A file cut short at each boundary ----
+
+struct CutCase {
+    const char* name;
+    std::function<Bytes()> make;
+    std::size_t length;
+    std::optional<Kind> kind;  // none: decodes, to a picture that may be partly black
+};
+
+class BmpCutTest : public testing::TestWithParam<CutCase> {};
+
+TEST_P(BmpCutTest, ClassifiesTheCut) {
+    Bytes b = GetParam().make();
+    ASSERT_LE(GetParam().length, b.size());
+    b.resize(GetParam().length);
+    BmpResult result = DecodeBmp(b);
+    if (GetParam().kind)
+        EXPECT_TRUE(Refused(result, *GetParam().kind));
+    else
+        EXPECT_TRUE(std::holds_alternative<Bitmap>(result)) << std::get<BmpError>(result).reason;
+}
+
+Bytes Core8() { return BuildBmp(Small8(), {.headerSize = 12, .bitCount = 8}); }
+Bytes BitFields40() { return Masked16({0xF800, 0x07E0, 0x001F}); }
+Bytes V5() { return BuildBmp(Small8(), {.headerSize = 124, .bitCount = 8}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Truncation, BmpCutTest,
+    testing::Values(CutCase{"Empty", Info8, 0, std::nullopt},
+                    CutCase{"OneByte", Info8, 1, Kind::StreamRead},
+                    CutCase{"InFileHeader", Info8, 13, Kind::StreamRead},
+                    CutCase{"AfterFileHeader", Info8, 14, Kind::InvalidGraphic},
+                    CutCase{"InHeaderSize", Info8, 17, Kind::InvalidGraphic},
+                    CutCase{"InInfoHeader", Info8, 53, Kind::InvalidGraphic},
+                    CutCase{"AfterInfoHeader", Info8, 54, Kind::StreamRead},
+                    CutCase{"InPalette", Info8, 54 + 1023, Kind::StreamRead},
+                    CutCase{"AfterPalette", Info8, 54 + 1024, std::nullopt},
+                    CutCase{"InPixels", Info8, 54 + 1024 + 5, std::nullopt},
+                    CutCase{"InCoreHeader", Core8, 25, Kind::InvalidGraphic},
+                    CutCase{"InCorePalette", Core8, 26 + 767, Kind::StreamRead},
+                    CutCase{"AfterCorePalette", Core8, 26 + 768, std::nullopt},
+                    CutCase{"InMasks", BitFields40, 54 + 11, Kind::InvalidGraphic},
+                    CutCase{"AfterMasks", BitFields40, 54 + 12, std::nullopt},
+                    CutCase{"InV5Header", V5, 14 + 123, Kind::InvalidGraphic}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Pixel data shorter than announced ----
+
+TEST(BmpShortData, KeepsWhatIsThereAndLeavesTheRestBlack) {
+    BmpPicture p = Direct(5, 4, false);  // rows of 15 bytes, padded to 16
+    for (bool topDown : {false, true}) {
+        Bytes b = BuildBmp(p, {.bitCount = 24, .topDown = topDown});
+        b.resize(54 + 16 + 7);  // the first row and two whole pixels of the second
+        Bitmap expected(5, 4, kBlack);
+        int first = topDown ? 0 : 3, second = topDown ? 1 : 2;
+        for (int x = 0; x < 5; ++x) expected.Set(x, first, p.pixels[first * 5 + x]);
+        for (int x = 0; x < 2; ++x) expected.Set(x, second, p.pixels[second * 5 + x]);
+        EXPECT_TRUE(SamePixels(DecodeBmp(b), expected)) << "top-down " << topDown;
+    }
+}
+
+TEST(BmpShortData, OffsetBeyondTheFileGivesABlackPicture) {
+    for (BmpCompression compression : {BmpCompression::Rgb, BmpCompression::Rle8}) {
+        Bytes b = BuildBmp(Small8(), {.bitCount = 8, .compression = compression});
+        PutLe32(b, BmpField::PixelOffset, static_cast<std::uint32_t>(b.size() + 100));
+        BmpResult result = DecodeBmp(b);
+        EXPECT_TRUE(SamePixels(result, Bitmap(4, 3, kBlack)));
+    }
+}
+
+// ---- Run-length escapes and runs that overstep the picture ----
+
+struct RleCase {
+    const char* name;
+    bool four;
+    Bytes data;
+    std::vector<std::string> rows;  // top row first: palette index in hex, '.' untouched
+};
+
+class BmpRleTest : public testing::TestWithParam<RleCase> {};
+
+TEST_P(BmpRleTest, Decodes) {
+    const RleCase& c = GetParam();
+    BmpPicture p{6, 4, {}, TestPalette(16)};
+    BmpLayout layout{.bitCount = static_cast<std::uint16_t>(c.four ? 4 : 8),
+                     .compression = c.four ? BmpCompression::Rle4 : BmpCompression::Rle8,
+                     .colorsUsed = 16,
+                     .pixelData = c.data};
+    Bitmap expected(6, 4, kBlack);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            if (char ch = c.rows[y][x]; ch != '.')
+                expected.Set(x, y, p.palette[std::stoi(std::string(1, ch), nullptr, 16)]);
+    EXPECT_TRUE(SamePixels(DecodeBmp(BuildBmp(p, layout)), expected));
+}
+
+// Escapes: {0,0} end of line, {0,1} end of picture, {0,2,dx,dy} delta, {0,n,...} literal.
+INSTANTIATE_TEST_SUITE_P(
+    Escapes, BmpRleTest,
+    testing::Values(
+        RleCase{"Rle8AllEscapes",
+                false,
+                {3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 2, 1, 2, 5, 0, 0, 0, 4, 6, 7, 8, 9, 0, 1, 2, 10},
+                {"6789..", "..55..", "......", "111234"}},
+        RleCase{"Rle4AllEscapes",
+                true,
+                {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 2, 1, 1, 2, 0xBB, 0, 0,
+                 0, 5, 0x67, 0x89, 0xA0, 0, 0, 1, 4, 0xCC},
+                {"6789a.", "....bb", "345...", "12121."}},
+        RleCase{"Rle8RunPastRowEndIsCut",
+                false,
+                {8, 1, 2, 2, 0, 0, 1, 3},
+                {"......", "......", "3.....", "111111"}},
+        RleCase{"Rle4RunPastRowEndIsCut",
+                true,
+                {9, 0x12, 0, 0, 1, 0x30},
+                {"......", "......", "3.....", "121212"}},
+        RleCase{"Rle8LiteralPastRowEndIsCut",
+                false,
+                {4, 1, 0, 4, 5, 6, 7, 8, 1, 9, 0, 0, 1, 2},
+                {"......", "......", "2.....", "111156"}},
+        RleCase{"Rle4LiteralPastRowEndIsCut",
+                true,
+                {4, 0x11, 0, 3, 0x56, 0x70, 1, 0x90, 0, 0, 1, 0x20},
+                {"......", "......", "2.....", "111156"}},
+        RleCase{"DeltaToRowEndIsAllowed",
+                false,
+                {2, 1, 0, 2, 4, 0, 1, 3, 0, 0, 1, 4},
+                {"......", "......", "4.....", "11...."}},
+        RleCase{"DeltaPastRightEdgeStops",
+                false,
+                {2, 1, 0, 2, 5, 0, 0, 0, 1, 2},
+                {"......", "......", "......", "11...."}},
+        RleCase{"DeltaPastTopStops",
+                false,
+                {1, 1, 0, 2, 0, 3, 1, 5, 0, 2, 0, 1, 1, 6},
+                {".5....", "......", "......", "1....."}},
+        RleCase{"LinesPastTopAreIgnored",
+                false,
+                {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2},
+                {"......", "......", "......", "1....."}},
+        RleCase{"EndsInLiteral", false, {2, 1, 0, 5, 2, 3}, {"......", "......", "......", "1123.."}},
+        RleCase{"Rle4EndsInLiteral", true, {2, 0x11, 0, 5, 0x23}, {"......", "......", "......", "1123.."}},
+        RleCase{"EndsAfterCount", false, {2, 1, 3}, {"......", "......", "......", "11...."}},
+        RleCase{"EndsInDelta", false, {2, 1, 0, 2, 1}, {"......", "......", "......", "11...."}},
+        RleCase{"IndexBeyondPaletteIsBlack",
+                false,
+                {2, 1, 2, 200, 2, 1},
+                {"......", "......", "......", "11..11"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Reading files ----
+
+class BmpFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("bmpreader-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(BmpFileTest, ReadsARegularFile) {
+    Bytes b = BuildBmp(Small8(), {.bitCount = 8});
+    EXPECT_TRUE(SamePixels(ReadBmpFile(Write("a.bmp", b)), Expected(Small8(), 8)));
+    BmpResult empty = ReadBmpFile(Write("empty.bmp", {}));
+    ASSERT_TRUE(std::holds_alternative<Bitmap>(empty));
+    EXPECT_TRUE(std::get<Bitmap>(empty).IsEmpty());
+}
+
+TEST_F(BmpFileTest, RefusesWhatCannotBeOpened) {
+    EXPECT_TRUE(Refused(ReadBmpFile((dir_ / "missing.bmp").string()), Kind::CannotOpen));
+    EXPECT_EQ(std::get<BmpError>(ReadBmpFile((dir_ / "missing.bmp").string())).systemCode, ENOENT);
+    EXPECT_TRUE(Refused(ReadBmpFile(dir_.string()), Kind::CannotOpen));
+    EXPECT_TRUE(Refused(ReadBmpFile("/dev/null"), Kind::CannotOpen));
+}
+
+TEST_F(BmpFileTest, RefusesAFifoWithoutBlocking) {
+    std::string path = (dir_ / "import.bmp").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] { return ReadBmpFile(path); });
+    if (reading.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        ADD_FAILURE() << "blocked on the FIFO";
+        ::close(::open(path.c_str(), O_WRONLY));  // release the reader so that the test can end
+    }
+    EXPECT_TRUE(Refused(reading.get(), Kind::CannotOpen));
+}
+
+TEST_F(BmpFileTest, RefusesAnOversizedFileUnread) {
+    std::string path = Write("huge.bmp", Info8());
+    std::filesystem::resize_file(path, std::uintmax_t{5} << 30);  // sparse: nothing is written
+    EXPECT_TRUE(Refused(ReadBmpFile(path), Kind::OutOfMemory));
+}
+
+// ---- The sample sprites ----
+
+TEST(SampleSprites, DecodeWithTheirBackgroundInTheCorner) {
+    struct Sprite {
+        const char* file;
+        int width, height, bits;
+        Pixel background;
+    };
+    auto assets = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets";
+    for (const Sprite& s : {Sprite{"import.bmp", 32, 32, 24, MakePixel(0x30, 0x60, 0x90)},
+                            Sprite{"import2.bmp", 40, 24, 8, MakePixel(0x2E, 0x8B, 0x57)}}) {
+        BmpResult result = ReadBmpFile((assets / s.file).string());
+        ASSERT_TRUE(std::holds_alternative<Bitmap>(result)) << s.file;
+        const Bitmap& b = std::get<Bitmap>(result);
+        EXPECT_EQ(b.Width(), s.width) << s.file;
+        EXPECT_EQ(b.Height(), s.height) << s.file;
+        EXPECT_EQ(b.SourceBitsPerPixel(), s.bits) << s.file;
+        EXPECT_EQ(SeeThroughColor(b), s.background) << s.file;
+        EXPECT_EQ(b.At(s.width - 1, 0), s.background) << s.file;  // it fills the background
+    }
+}
+
+}  // namespace

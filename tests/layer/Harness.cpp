@@ -1,0 +1,49 @@
+#include "Harness.h"
+
+std::vector<ShownBox>& ShownBoxes() {
+    static std::vector<ShownBox> boxes;
+    return boxes;
+}
+
+void Mouse::Send(QEvent::Type type, TPoint at, Qt::MouseButton button) {
+    QPointF local(at.X, at.Y);
+    QPointF global = window_->mapToGlobal(local.toPoint());
+    // Far apart in time, so that two presses never make a double-click by accident.
+    static int timestamp = 0;
+    timestamp += 10000;
+    qt_handleMouseEvent(window_, local, global, held_, button, type, Qt::NoModifier, timestamp);
+    QCoreApplication::processEvents();
+}
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "spritesketch";
+        static char* argv[] = {name, nullptr};
+        qt_ = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        Application = new TApplication("spritesketch");
+        Application->SetErrorBoxPresenter([](const String& caption, const String& text) {
+            ShownBoxes().push_back({caption, text});
+        });
+    }
+    void TearDown() override {
+        delete Application;
+        Application = nullptr;
+        delete qt_;
+    }
+
+private:
+    QApplication* qt_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new QtEnvironment);
+    return RUN_ALL_TESTS();
+}

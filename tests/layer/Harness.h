@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <vector>
+
+#include "Application.h"
+#include "Form.h"
+#include "qt/Native.h"
+
+// One error box as the program would have shown it.
+struct ShownBox {
+    String caption;
+    String text;
+};
+
+// The boxes shown so far; the tests answer each at once.
+std::vector<ShownBox>& ShownBoxes();
+
+// The window behind a form or a windowed control.
+inline QWidget* WidgetOf(const TWinControl* control) {
+    return control->GetNative()->widget.get();
+}
+
+// Real input through the window system's queue, in the form's client pixels, so that it takes
+// the same road as a user's: grabs, routing and all.
+class Mouse {
+public:
+    explicit Mouse(TCustomForm* form) : window_(WidgetOf(form)->windowHandle()) {}
+
+    void Press(TPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        held_ |= button;
+        Send(QEvent::MouseButtonPress, at, button);
+    }
+    void Release(TPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        held_ &= ~button;
+        Send(QEvent::MouseButtonRelease, at, button);
+    }
+    void Move(TPoint at) { Send(QEvent::MouseMove, at, Qt::NoButton); }
+    void Drag(std::initializer_list<TPoint> path, Qt::MouseButton button = Qt::LeftButton) {
+        auto it = path.begin();
+        Press(*it, button);
+        for (++it; it != path.end(); ++it) Move(*it);
+        Release(*(path.end() - 1), button);
+    }
+
+private:
+    void Send(QEvent::Type type, TPoint at, Qt::MouseButton button);
+
+    QWindow* window_;
+    Qt::MouseButtons held_;
+};
+
+// Lets queued events, timers and repaints run for a while.
+inline void Pump(int ms = 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (ms > 0) QTest::qWait(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}

@@ -1,0 +1,206 @@
+#include <QRadioButton>
+
+#include "Harness.h"
+#include "Unit1.h"
+
+namespace {
+
+const Pixel kWhite = MakePixel(255, 255, 255);
+const Pixel kBlack = MakePixel(0, 0, 0);
+
+class MainFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ShownBoxes().clear();
+        Application->CreateForm(&Form1);
+        Form1->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(Form1)->windowHandle()));
+        mouse_ = std::make_unique<Mouse>(Form1);
+    }
+    void TearDown() override {
+        mouse_.reset();
+        delete Form1;
+        Form1 = nullptr;
+    }
+
+    Mouse& mouse() { return *mouse_; }
+    const Bitmap& Surface() { return Form1->Image2->Picture->Graphic()->Image(); }
+    int CountOf(Pixel p) {
+        int n = 0;
+        for (int y = 0; y < Surface().Height(); ++y)
+            for (int x = 0; x < Surface().Width(); ++x) n += Surface().At(x, y) == p;
+        return n;
+    }
+    // What the window shows at a client pixel.
+    QRgb Shown(TPoint at) {
+        return WidgetOf(Form1)->grab().toImage().pixel(at.X, at.Y) | 0xFF000000u;
+    }
+
+private:
+    std::unique_ptr<Mouse> mouse_;
+};
+
+TEST_F(MainFormTest, OpensAsDesigned) {
+    EXPECT_EQ(Form1->Caption(), "Form1");
+    EXPECT_EQ(Form1->ClientWidth(), 501);
+    EXPECT_EQ(Form1->ClientHeight(), 235);
+    EXPECT_EQ(WidgetOf(Form1)->pos(), QPoint(192, 130));
+    EXPECT_EQ(Form1->Image2->BoundsRect(), TRect(0, 0, 501, 235));
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 35, 40));
+    EXPECT_EQ(Form1->Button1->BoundsRect(), TRect(416, 202, 491, 227));
+    EXPECT_EQ(Form1->RadioGroup1->BoundsRect(), TRect(280, 194, 409, 227));
+    EXPECT_EQ(WidgetOf(Form1->Button1)->geometry(), QRect(416, 202, 75, 25));
+    EXPECT_EQ(Form1->Button1->Caption(), "Init");
+    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(Form1->RadioGroup1->Items(), (std::vector<String>{"1", "2"}));
+    EXPECT_EQ(Form1->RadioGroup1->Caption(), "");
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Timer1->Interval(), 100u);
+    EXPECT_EQ(Form1->Image2->Picture->Graphic(), nullptr);
+    EXPECT_EQ(Form1->Image2->Tag, 0);
+    EXPECT_TRUE(Form1->DoubleBuffered);
+    EXPECT_EQ(Form1->GraphicControls(),
+              (std::vector<TGraphicControl*>{Form1->Image2, Form1->Image1}));
+
+    // Two radio buttons side by side, "1" chosen; the button has the focus.
+    auto radios = WidgetOf(Form1->RadioGroup1)->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    EXPECT_EQ(radios[0]->text(), "1");
+    EXPECT_TRUE(radios[0]->isChecked());
+    EXPECT_EQ(radios[0]->y(), radios[1]->y());
+    EXPECT_GE(radios[1]->x(), radios[0]->geometry().right());
+    WidgetOf(Form1)->activateWindow();
+    Pump();
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->Button1));
+}
+
+TEST_F(MainFormTest, AnchorsFollowTheClientArea) {
+    Form1->ClientWidth = 601;
+    Form1->ClientHeight = 335;
+    Pump();
+    EXPECT_EQ(Form1->Image2->BoundsRect(), TRect(0, 0, 601, 335));
+    EXPECT_EQ(Form1->Button1->BoundsRect(), TRect(516, 302, 591, 327));
+    EXPECT_EQ(Form1->RadioGroup1->BoundsRect(), TRect(380, 294, 509, 327));
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 35, 40));
+}
+
+struct RoutingCase {
+    const char* name;
+    TPoint at;
+    bool reachesSurface;
+};
+
+class RoutingTest : public MainFormTest, public testing::WithParamInterface<RoutingCase> {};
+
+TEST_P(RoutingTest, PressReachesTheTopmostControlUnderThePointer) {
+    const RoutingCase& c = GetParam();
+    mouse().Press(c.at, Qt::RightButton);
+    EXPECT_EQ(Form1->Image2->Tag, c.reachesSurface ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, RoutingTest,
+                         testing::Values(RoutingCase{"OnTheSurface", {100, 100}, true},
+                                         RoutingCase{"InsideTheSprite", {5, 20}, false},
+                                         RoutingCase{"SpriteLastPixel", {34, 39}, false},
+                                         RoutingCase{"JustPastTheSprite", {35, 39}, true},
+                                         RoutingCase{"OnTheButton", {420, 210}, false},
+                                         RoutingCase{"OnTheRadioGroup", {300, 200}, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(MainFormTest, BringToFrontLetsTheSurfaceTakeTheSpritesPresses) {
+    Form1->Image2->BringToFront();
+    mouse().Press({10, 25}, Qt::RightButton);
+    EXPECT_EQ(Form1->Image2->Tag, 1);
+}
+
+TEST_F(MainFormTest, StrokeDrawsOnePixelSegmentsWithoutTheirEndAndRetitles) {
+    mouse().Drag({{10, 50}, {20, 50}, {20, 60}});
+    EXPECT_EQ(Form1->Caption(), "20, 60");
+    for (int x = 10; x < 20; ++x) EXPECT_EQ(Surface().At(x, 50), kBlack) << x;
+    for (int y = 50; y < 60; ++y) EXPECT_EQ(Surface().At(20, y), kBlack) << y;
+    EXPECT_EQ(Surface().At(20, 60), kWhite);
+    EXPECT_EQ(CountOf(kBlack), 20);
+    EXPECT_EQ(Form1->Image2->Tag, 0);
+    EXPECT_EQ(Shown({15, 50}) & 0xFFFFFF, 0u);
+}
+
+TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
+    mouse().Press({10, 40});
+    mouse().Move({-12, 40});
+    EXPECT_EQ(Form1->Caption(), "-12, 40");
+    EXPECT_EQ(Surface().At(0, 40), kBlack);
+    mouse().Move({30, 300});
+    EXPECT_EQ(Form1->Caption(), "30, 300");
+    mouse().Release({30, 300});
+    EXPECT_EQ(Form1->Image2->Tag, 0);
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+TEST_F(MainFormTest, PressAndReleaseAloneLeaveNoMark) {
+    mouse().Move({40, 40});
+    mouse().Press({50, 50});
+    mouse().Release({50, 50});
+    mouse().Move({60, 60});
+    EXPECT_EQ(Form1->Caption(), "Form1");
+    EXPECT_EQ(CountOf(kBlack), 0);
+}
+
+TEST_F(MainFormTest, MovesWithoutAPressDrawNothing) {
+    mouse().Move({40, 40});
+    mouse().Move({80, 90});
+    EXPECT_EQ(Form1->Caption(), "Form1");
+    EXPECT_EQ(Form1->Image2->Picture->Graphic(), nullptr);
+}
+
+TEST_F(MainFormTest, ReleaseTheSurfaceNeverSawKeepsThePenDown) {
+    mouse().Press({50, 50}, Qt::RightButton);
+    mouse().Move({60, 50});
+    mouse().Move({-20, 50});  // off the window: unseen without a capture
+    mouse().Release({-20, 50}, Qt::RightButton);
+    EXPECT_EQ(Form1->Image2->Tag, 1);
+    EXPECT_EQ(Form1->Caption(), "60, 50");
+    mouse().Move({70, 50});  // no button held: still draws
+    EXPECT_EQ(Form1->Caption(), "70, 50");
+    EXPECT_EQ(Surface().At(65, 50), kBlack);
+    mouse().Press({70, 50}, Qt::MiddleButton);
+    mouse().Release({70, 50}, Qt::MiddleButton);
+    mouse().Move({90, 90});
+    EXPECT_EQ(Form1->Caption(), "70, 50");
+}
+
+TEST_F(MainFormTest, AnotherButtonsReleaseEndsALeftStroke) {
+    mouse().Press({10, 10});
+    mouse().Move({20, 10});
+    mouse().Press({20, 10}, Qt::RightButton);
+    mouse().Release({20, 10}, Qt::RightButton);
+    mouse().Move({40, 10});
+    EXPECT_EQ(Form1->Caption(), "20, 10");
+    EXPECT_EQ(Surface().At(30, 10), kWhite);
+    mouse().Release({40, 10});
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+TEST_F(MainFormTest, MiddleButtonDrawsAsTheLeftDoes) {
+    mouse().Drag({{10, 10}, {20, 10}}, Qt::MiddleButton);
+    EXPECT_EQ(CountOf(kBlack), 10);
+    EXPECT_EQ(Form1->Caption(), "20, 10");
+}
+
+TEST_F(MainFormTest, StrokeOverTheBottomLeftPixelChangesTheSeeThroughColour) {
+    mouse().Drag({{10, 10}, {20, 10}});
+    const QRgb background = Shown({200, 100});
+    EXPECT_NE(background, 0xFFFFFFFFu);
+    mouse().Drag({{0, 234}, {5, 234}});
+    EXPECT_EQ(Shown({200, 100}), 0xFFFFFFFFu);  // white now hides what lies beneath
+    EXPECT_EQ(Shown({15, 10}), background);     // and the black strokes show it
+}
+
+TEST_F(MainFormTest, SurfaceKeepsTheSizeOfItsFirstUse) {
+    mouse().Drag({{10, 10}, {20, 10}});
+    Form1->ClientWidth = 601;
+    Pump();
+    EXPECT_EQ(Form1->Image2->Width(), 601);
+    EXPECT_EQ(Surface().Width(), 501);
+}
+
+}  // namespace
