@@ -165,6 +165,7 @@ std::variant<Palette, BmpError> ReadPalette(std::span<const std::uint8_t> file, 
 struct Channel {
     std::uint32_t mask = 0;
     int shift = 0;
+    bool full = false;  // 8 bits or more: the shifted value is already the 8-bit one
     std::array<std::uint8_t, 256> scale{};
 
     explicit Channel(std::uint32_t m) : mask(m) {
@@ -172,6 +173,7 @@ struct Channel {
         int bits = std::bit_width(m) - low;
         int kept = std::min(bits, 8);
         shift = low + bits - kept;
+        full = kept == 8;
         for (std::uint32_t v = 0; v < (1u << kept); ++v) {
             std::uint32_t out = 0;
             for (int pos = 8 - kept; pos > -kept; pos -= kept) out |= pos >= 0 ? v << pos : v >> -pos;
@@ -184,6 +186,14 @@ struct Channel {
 struct Format {
     const Palette* palette = nullptr;
     std::array<Channel, 3> channels{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
+    std::vector<Pixel> colors16;  // every 16-bit value already converted: one load a pixel
+
+    void Prepare16() {
+        colors16.resize(std::size_t{1} << 16);
+        const auto& [r, g, b] = channels;
+        for (std::uint32_t v = 0; v < colors16.size(); ++v)
+            colors16[v] = kOpaque | (r.Get(v) << 16) | (g.Get(v) << 8) | b.Get(v);
+    }
 };
 
 using RowDecoder = void (*)(const std::uint8_t*, Pixel*, std::uint32_t, const Format&);
@@ -214,11 +224,8 @@ void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f)
 }
 
 void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
-    const auto& [r, g, b] = f.channels;
-    for (std::uint32_t x = 0; x < n; ++x, src += 2) {
-        std::uint32_t v = Le16(src);
-        dst[x] = kOpaque | (r.Get(v) << 16) | (g.Get(v) << 8) | b.Get(v);
-    }
+    const Pixel* colors = f.colors16.data();
+    for (std::uint32_t x = 0; x < n; ++x, src += 2) dst[x] = colors[Le16(src)];
 }
 
 void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format&) {
@@ -237,7 +244,17 @@ void Row32Masked(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const For
     }
 }
 
-RowDecoder PickRowDecoder(const Header& h) {
+void Row32Full(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+    // Copied out of the channels so that the compiler keeps them in registers.
+    const std::uint32_t rm = f.channels[0].mask, gm = f.channels[1].mask, bm = f.channels[2].mask;
+    const int rs = f.channels[0].shift, gs = f.channels[1].shift, bs = f.channels[2].shift;
+    for (std::uint32_t x = 0; x < n; ++x, src += 4) {
+        std::uint32_t v = Le32(src);
+        dst[x] = kOpaque | (((v & rm) >> rs) << 16) | (((v & gm) >> gs) << 8) | ((v & bm) >> bs);
+    }
+}
+
+RowDecoder PickRowDecoder(const Header& h, const Format& f) {
     bool plain32 = h.compression != kBitFields ||
                    (h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 && h.masks[2] == 0xFF);
     switch (h.bitCount) {
@@ -246,14 +263,17 @@ RowDecoder PickRowDecoder(const Header& h) {
         case 8: return Row8;
         case 16: return Row16;
         case 24: return Row24;
-        default: return plain32 ? Row32 : Row32Masked;
+        default:
+            if (plain32) return Row32;
+            if (f.channels[0].full && f.channels[1].full && f.channels[2].full) return Row32Full;
+            return Row32Masked;
     }
 }
 
 // Rows stop where the data stops; a row cut short keeps as many whole pixels as it holds.
 void DecodeRows(std::span<const std::uint8_t> file, std::uint64_t offset, const Header& h,
                 const Format& format, Bitmap& out) {
-    RowDecoder decode = PickRowDecoder(h);
+    RowDecoder decode = PickRowDecoder(h, format);
     std::uint64_t stride = (static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
     auto width = static_cast<std::uint32_t>(h.width);
     auto height = static_cast<std::int32_t>(h.height);
@@ -364,6 +384,7 @@ BmpResult Decode(std::span<const std::uint8_t> file) {
     format.palette = &std::get<Palette>(palette);
     if (h.compression == kBitFields)
         format.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
+    if (h.bitCount == 16) format.Prepare16();
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.

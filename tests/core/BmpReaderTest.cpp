@@ -357,12 +357,20 @@ TEST(BmpShortData, KeepsWhatIsThereAndLeavesTheRestBlack) {
     }
 }
 
-TEST(BmpShortData, OffsetBeyondTheFileGivesABlackPicture) {
+TEST(BmpPixelOffset, BeyondTheFileGivesABlackPicture) {
     for (BmpCompression compression : {BmpCompression::Rgb, BmpCompression::Rle8}) {
         Bytes b = BuildBmp(Small8(), {.bitCount = 8, .compression = compression});
         PutLe32(b, BmpField::PixelOffset, static_cast<std::uint32_t>(b.size() + 100));
-        BmpResult result = DecodeBmp(b);
-        EXPECT_TRUE(SamePixels(result, Bitmap(4, 3, kBlack)));
+        EXPECT_TRUE(SamePixels(DecodeBmp(b), Bitmap(4, 3, kBlack)));
+    }
+}
+
+TEST(BmpPixelOffset, ZeroMeansRightAfterTheColourTable) {
+    for (std::uint16_t bits : {8, 24}) {
+        BmpPicture p = bits == 8 ? Small8() : Direct(4, 3, false);
+        Bytes b = BuildBmp(p, {.bitCount = bits});
+        PutLe32(b, BmpField::PixelOffset, 0);
+        EXPECT_TRUE(SamePixels(DecodeBmp(b), Expected(p, bits))) << bits;
     }
 }
 

@@ -27,7 +27,7 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
         Application = new TApplication("spritesketch");
         Application->SetErrorBoxPresenter([](const String& caption, const String& text) {
-            ShownBoxes().push_back({caption, text});
+            ShownBoxes().push_back({caption, text, GetCaptureControl()});
         });
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 struct ShownBox {
     String caption;
     String text;
+    TControl* captureWhenShown;
 };
 
 // The boxes shown so far; the tests answer each at once.

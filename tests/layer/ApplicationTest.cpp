@@ -1,0 +1,276 @@
+#include <QAbstractButton>
+#include <functional>
+
+#include "Button.h"
+#include "Harness.h"
+#include "Image.h"
+#include "Resources.h"
+#include "Timer.h"
+#include "Unit1.h"
+#include "WinApi.h"
+
+namespace {
+
+// A small form whose handlers fail on demand.
+class TProbeForm;
+TProbeForm* ProbeForm = nullptr;
+TProbeForm* seenInConstructor = nullptr;
+std::function<void()> fault;
+int handled = 0;
+
+class TProbeForm : public TForm {
+public:
+    TImage* Pad = Published<TImage>("Pad");
+    TButton* Go = Published<TButton>("Go");
+    TTimer* Ticker = Published<TTimer>("Ticker");
+
+    void PadMouseDown(TObject*, TMouseButton, TShiftState, int, int) { Run(); }
+    void PadMouseMove(TObject*, TShiftState, int, int) { Run(); }
+    void GoClick(TObject*) { Run(); }
+    void TickerTimer(TObject*) { Run(); }
+
+    explicit TProbeForm(TComponent* owner) : TForm(owner, "TProbeForm", Methods) {
+        seenInConstructor = ProbeForm;
+    }
+
+    static inline const TPublishedMethods Methods = {
+        Publish<&TProbeForm::PadMouseDown>("PadMouseDown"),
+        Publish<&TProbeForm::PadMouseMove>("PadMouseMove"),
+        Publish<&TProbeForm::GoClick>("GoClick"),
+        Publish<&TProbeForm::TickerTimer>("TickerTimer"),
+    };
+
+private:
+    static void Run() {
+        ++handled;
+        if (fault) fault();
+    }
+};
+
+const char* const kProbeDesign = R"(object ProbeForm: TProbeForm
+  ClientHeight = 100
+  ClientWidth = 200
+  Caption = 'Probe'
+  object Pad: TImage
+    Left = 0
+    Top = 0
+    Width = 200
+    Height = 80
+    OnMouseDown = PadMouseDown
+    OnMouseMove = PadMouseMove
+  end
+  object Go: TButton
+    Left = 0
+    Top = 80
+    Width = 60
+    Height = 20
+    OnClick = GoClick
+  end
+  object Ticker: TTimer
+    Enabled = False
+    Interval = 10
+    OnTimer = TickerTimer
+  end
+end
+)";
+
+class ProbeTest : public testing::Test {
+protected:
+    void Use(const String& design) {
+        design_ = design;
+        resource_ = {"TPROBEFORM", design_};
+        OverrideResource("TPROBEFORM", &resource_);
+    }
+    void SetUp() override {
+        ShownBoxes().clear();
+        fault = nullptr;
+        handled = 0;
+        Use(kProbeDesign);
+    }
+    void TearDown() override {
+        delete ProbeForm;
+        ProbeForm = nullptr;
+        ClearResourceOverrides();
+        fault = nullptr;
+    }
+    void Create() {
+        Application->CreateForm(&ProbeForm);
+        ProbeForm->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(ProbeForm)->windowHandle()));
+    }
+    void ClickGo() { static_cast<QAbstractButton*>(WidgetOf(ProbeForm->Go))->click(); }
+
+    String design_;
+    Resource resource_;
+};
+
+TEST_F(ProbeTest, CreateFormStoresTheFormBeforeItsConstructorRuns) {
+    Create();
+    EXPECT_NE(ProbeForm, nullptr);
+    EXPECT_EQ(seenInConstructor, ProbeForm);
+}
+
+class EAbortOfOurOwn : public EAbort {};
+
+struct FaultCase {
+    const char* name;
+    std::function<void()> fault;
+    std::vector<String> boxes;
+};
+
+class HandlerFaultTest : public ProbeTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(HandlerFaultTest, EscapingExceptionIsShownAndTheLoopGoesOn) {
+    Create();
+    fault = GetParam().fault;
+    ClickGo();
+    fault = nullptr;
+    ClickGo();
+    EXPECT_EQ(handled, 2);
+    std::vector<String> texts;
+    for (const ShownBox& box : ShownBoxes()) {
+        texts.push_back(box.text);
+        EXPECT_EQ(box.caption, "spritesketch");
+    }
+    EXPECT_EQ(texts, GetParam().boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HandlerFaultTest,
+    testing::Values(FaultCase{"Exception", [] { throw Exception("boom"); }, {"boom."}},
+                    FaultCase{"Derived", [] { throw EFOpenError("import.bmp"); },
+                              {"Cannot open file import.bmp."}},
+                    FaultCase{"AbortIsSilent", [] { throw EAbort(); }, {}},
+                    FaultCase{"DerivedAbortIsSilent", [] { throw EAbortOfOurOwn(); }, {}},
+                    FaultCase{"NotAnException", [] { throw 42; }, {""}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ProbeTest, FailureDuringACaptureLetsGoOfTheMouseFirst) {
+    Create();
+    Mouse mouse(ProbeForm);
+    mouse.Press({10, 10});
+    ASSERT_EQ(GetCaptureControl(), ProbeForm->Pad);
+    fault = [] { throw Exception("moved"); };
+    mouse.Move({20, 10});
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].captureWhenShown, nullptr);
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    fault = nullptr;
+    int before = handled;
+    mouse.Move({30, 10});
+    EXPECT_EQ(handled, before + 1);
+    mouse.Release({30, 10});
+}
+
+TEST_F(ProbeTest, TimerGoesOnTickingAfterAFailingTick) {
+    Create();
+    fault = [] { throw Exception("tick"); };
+    ProbeForm->Ticker->Enabled = true;
+    QTest::qWait(100);
+    ProbeForm->Ticker->Enabled = false;
+    EXPECT_GE(ShownBoxes().size(), 3u);
+    EXPECT_EQ(ShownBoxes().size(), static_cast<std::size_t>(handled));
+}
+
+struct DesignCase {
+    const char* name;
+    const char* from;  // replaced in the probe design...
+    const char* to;    // ...by this
+    const char* message;
+};
+
+class DesignErrorTest : public ProbeTest, public testing::WithParamInterface<DesignCase> {};
+
+TEST_P(DesignErrorTest, DamagedDesignSaysWhatAndWhere) {
+    const DesignCase& c = GetParam();
+    String design = kProbeDesign;
+    auto at = design.find(c.from);
+    ASSERT_NE(at, String::npos);
+    Use(design.replace(at, std::strlen(c.from), c.to));
+    try {
+        Application->CreateForm(&ProbeForm);
+        FAIL() << "the design was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, c.message);
+    }
+    EXPECT_EQ(ProbeForm, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, DesignErrorTest,
+    testing::Values(
+        DesignCase{"UnknownProperty", "    Width = 200\n", "    Widht = 200\n",
+                   "Error reading Pad.Widht at line 8 of the stored design TPROBEFORM: Property "
+                   "Widht does not exist"},
+        DesignCase{"BadValue", "    Height = 80", "    Height = 'tall'",
+                   "Error reading Pad.Height at line 9 of the stored design TPROBEFORM: Invalid "
+                   "property value"},
+        DesignCase{"NoSuchHandler", "= PadMouseMove", "= PadMouseMoved",
+                   "Error reading Pad.OnMouseMove at line 11 of the stored design TPROBEFORM: "
+                   "Method PadMouseMoved does not exist"},
+        DesignCase{"HandlerOfAnotherKind", "OnMouseDown = PadMouseDown", "OnMouseDown = GoClick",
+                   "Error reading Pad.OnMouseDown at line 10 of the stored design TPROBEFORM: "
+                   "Method GoClick does not fit this event"},
+        DesignCase{"UnknownClass", "Go: TButton", "Go: TKnob",
+                   "Error reading Go at line 13 of the stored design TPROBEFORM: Class TKnob not "
+                   "found"},
+        DesignCase{"MissingEnd", "  end\n  object Go", "  object Go",
+                   "Error reading the stored design TPROBEFORM at line 25: 'end' expected before "
+                   "the end of the design"},
+        DesignCase{"MissingComponent", "object Ticker: TTimer", "object Clock: TTimer",
+                   "Error reading the stored design: no component Ticker of the class its field "
+                   "needs"},
+        DesignCase{"NoDesignAtAll", kProbeDesign, "",
+                   "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ProbeTest, MissingDesignIsReported) {
+    OverrideResource("TPROBEFORM", nullptr);
+    EXPECT_THROW(
+        {
+            try {
+                Application->CreateForm(&ProbeForm);
+            } catch (const EResNotFound& e) {
+                EXPECT_EQ(e.Message, "Resource TPROBEFORM not found");
+                throw;
+            }
+        },
+        EResNotFound);
+}
+
+TEST(ProgramEntryTest, DamagedDesignShowsTheBoxAndNoWindow) {
+    ShownBoxes().clear();
+    Resource broken{"TFORM1", "object Form1: TForm1\n  Colour = clRed\nend\n"};
+    OverrideResource("TFORM1", &broken);
+    int exitCode = WinMain(nullptr, nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+    ClearResourceOverrides();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(Form1, nullptr);
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text,
+              "Error reading Form1.Colour at line 2 of the stored design TFORM1: Property Colour "
+              "does not exist.");
+    for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible());
+}
+
+struct BoxTextCase {
+    const char* message;
+    const char* shown;
+};
+
+class ErrorBoxTextTest : public testing::TestWithParam<BoxTextCase> {};
+
+TEST_P(ErrorBoxTextTest, FullStopOnlyAfterALetterOrTheLike) {
+    EXPECT_EQ(ErrorBoxText(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ErrorBoxTextTest,
+    testing::Values(BoxTextCase{"Cannot open file import.bmp", "Cannot open file import.bmp."},
+                    BoxTextCase{"Done.", "Done."}, BoxTextCase{"(see above)", "(see above)"},
+                    BoxTextCase{"trailing space ", "trailing space "},
+                    BoxTextCase{"two lines\r\n", "two lines\r\n"}, BoxTextCase{"Really?", "Really?."},
+                    BoxTextCase{"dash-", "dash-"}, BoxTextCase{"slash/", "slash/."},
+                    BoxTextCase{"caf\xc3\xa9", "caf\xc3\xa9."}, BoxTextCase{"", ""}));
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "Ascii.h"
+#include "BmpBuilder.h"
+#include "Harness.h"
+#include "Unit1.h"
+
+namespace {
+
+const Pixel kWhite = MakePixel(255, 255, 255);
+const Pixel kBlack = MakePixel(0, 0, 0);
+const Pixel kBlue = MakePixel(0, 0, 255);
+const Pixel kGreen = MakePixel(0, 128, 0);
+const Pixel kBackdrop = MakePixel(200, 40, 160);
+
+// A sprite of `height` rows: a backdrop colour with a black square in the middle.
+std::vector<std::uint8_t> Sprite(int width, int height) {
+    BmpPicture picture{width, height, {}, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool body = x > width / 4 && x < 3 * width / 4 && y > height / 4 && y < 3 * height / 4;
+            picture.pixels.push_back(body ? kBlack : kBackdrop);
+        }
+    return BuildBmp(picture);
+}
+
+void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class InitTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        WriteFile("import.bmp", Sprite(32, 32));
+        WriteFile("import2.bmp", Sprite(40, 24));
+        ShownBoxes().clear();
+        Application->CreateForm(&Form1);
+        Form1->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(Form1)->windowHandle()));
+        mouse_ = std::make_unique<Mouse>(Form1);
+    }
+    void TearDown() override {
+        mouse_.reset();
+        delete Form1;
+        Form1 = nullptr;
+        QDir::setCurrent(previous_);
+    }
+
+    void Init() { Form1->Button1Click(Form1->Button1); }
+    // An Init the way the platform delivers a click, so that what escapes reaches the box.
+    void ClickInit() { Application->Guarded(Form1->Button1, [] { Form1->Button1->Click(); }); }
+    Mouse& mouse() { return *mouse_; }
+    const Bitmap& Surface() { return Form1->Image2->Picture->Graphic()->Image(); }
+    QRgb Shown(TPoint at) { return WidgetOf(Form1)->grab().toImage().pixel(at.X, at.Y) | 0xFF000000u; }
+
+    QTemporaryDir dir_;
+    QString previous_;
+    std::unique_ptr<Mouse> mouse_;
+};
+
+struct ModeCase {
+    const char* name;
+    int mode;
+    TRect rect;
+    TColor pen;
+    TColor brush;
+    const char* picture;  // after a black stroke along row 1
+};
+
+class DrawModeTest : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(DrawModeTest, SetsTheColoursOfItsModeAndDrawsOnlyWhereItShould) {
+    const ModeCase& c = GetParam();
+    TImage image(nullptr);
+    image.Width = 8;
+    image.Height = 5;
+    image.Canvas->MoveTo(0, 1);
+    image.Canvas->LineTo(8, 1);
+    DrawMode(&image, c.mode, c.rect);
+    EXPECT_EQ(image.Canvas->Pen->Color, c.pen);
+    EXPECT_EQ(image.Canvas->Brush->Color, c.brush);
+    EXPECT_EQ(image.Canvas->Pen->Width, 1);
+    EXPECT_EQ(Ascii(image.Picture->Graphic()->Image()), c.picture);
+}
+
+const char* const kStrokeOnly = "........\n########\n........\n........\n........\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, DrawModeTest,
+    testing::Values(
+        ModeCase{"BluePenOnly", 0, {7, 4, 1, 1}, clBlue, clWhite, kStrokeOnly},
+        ModeCase{"WipeWhite", 1, {0, 0, 8, 5}, clWhite, clWhite,
+                 "........\n........\n........\n........\n........\n"},
+        ModeCase{"GreenFrame", 2, {1, 0, 7, 4}, clGreen, clWhite,
+                 ".gggggg.\n#g....g#\n.g....g.\n.gggggg.\n........\n"},
+        ModeCase{"FrameClipped", 2, {-2, -2, 3, 3}, clGreen, clWhite,
+                 "..g.....\n..g#####\nggg.....\n........\n........\n"},
+        ModeCase{"Three", 3, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
+        ModeCase{"Hundred", 100, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
+        ModeCase{"MinusOne", -1, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DrawModeWidePenTest, FrameAfterWipeIsAWideOutlineAroundWhite) {
+    TImage image(nullptr);
+    image.Width = 9;
+    image.Height = 8;
+    image.Canvas->Pen->Width = 3;
+    DrawMode(&image, 1, TRect(0, 0, 9, 8));
+    DrawMode(&image, 2, TRect(2, 2, 7, 7));
+    EXPECT_EQ(Ascii(image.Picture->Graphic()->Image()),
+              ".........\n.ggggggg.\n.ggggggg.\n.ggggggg.\n.ggg.ggg.\n.ggggggg.\n.ggggggg.\n"
+              ".ggggggg.\n");
+}
+
+TEST_F(InitTest, LaysTheSceneOutAndStartsTheTimer) {
+    Init();
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 37, 52));
+    EXPECT_EQ(Form1->GraphicControls(),
+              (std::vector<TGraphicControl*>{Form1->Image1, Form1->Image2}));
+    EXPECT_EQ(Form1->Image2->Tag, 0);
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Image2->Canvas->Pen->Color, clBlue);
+    EXPECT_EQ(Form1->Image2->Canvas->Pen->Width, 3);
+
+    // The frame (4, 19, 498, 53), three pixels wide around its one-pixel outline.
+    struct Probe {
+        TPoint at;
+        Pixel expected;
+    };
+    for (Probe p : std::initializer_list<Probe>{{{3, 18}, kGreen},   {{5, 20}, kGreen},
+                                                {{2, 30}, kWhite},   {{4, 30}, kGreen},
+                                                {{6, 30}, kWhite},   {{496, 30}, kGreen},
+                                                {{498, 30}, kGreen}, {{499, 30}, kWhite},
+                                                {{200, 17}, kWhite}, {{200, 21}, kWhite},
+                                                {{200, 50}, kWhite}, {{200, 51}, kGreen},
+                                                {{200, 53}, kGreen}, {{200, 54}, kWhite}})
+        EXPECT_EQ(Surface().At(p.at.X, p.at.Y), p.expected) << p.at.X << "," << p.at.Y;
+
+    // The sprite shows through the white surface, without its backdrop.
+    Pump();
+    EXPECT_EQ(Shown({21, 36}) & 0xFFFFFF, 0u);
+    EXPECT_NE(Shown({8, 24}), 0xFF000000u | (kBackdrop & 0xFFFFFF));
+}
+
+TEST_F(InitTest, SecondItemLoadsTheSecondFile) {
+    Form1->RadioGroup1->ItemIndex = 1;
+    Init();
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 45, 44));
+    EXPECT_EQ(Surface().At(200, 44), kGreen);  // bottom of (4, 19, 498, 45)
+    EXPECT_EQ(Surface().At(200, 46), kWhite);
+}
+
+TEST_F(InitTest, StrokesAreBlackAndThinBeforeAndBlueAndWideAfter) {
+    mouse().Drag({{100, 100}, {120, 100}});
+    EXPECT_EQ(Surface().At(110, 100), kBlack);
+    EXPECT_EQ(Surface().At(110, 101), kWhite);
+    Init();
+    EXPECT_EQ(Surface().At(110, 100), kWhite);
+    mouse().Drag({{100, 150}, {120, 150}});
+    for (int y : {149, 150, 151}) EXPECT_EQ(Surface().At(110, y), kBlue) << y;
+    EXPECT_EQ(Surface().At(110, 152), kWhite);
+}
+
+struct FileCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* box;  // null: no error
+};
+
+class BadFileTest : public InitTest, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(BadFileTest, FailedLoadStopsInitAndLeavesTheSceneAlone) {
+    Init();
+    const TBitmap* sprite = Form1->Image1->Picture->Graphic();
+    mouse().Drag({{100, 100}, {120, 100}});
+    Form1->Image1->Left = 100;
+    Form1->Image2->Tag = 1;
+    WriteFile("import.bmp", GetParam().bytes);
+    ClickInit();
+
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 37, 52));
+    if (!GetParam().box) {
+        EXPECT_TRUE(ShownBoxes().empty());
+        EXPECT_TRUE(Form1->Image1->Picture->Graphic()->Empty());
+        return;
+    }
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text, GetParam().box);
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Image1->Picture->Graphic(), sprite);
+    EXPECT_EQ(Surface().At(110, 100), kBlue);
+    EXPECT_EQ(Form1->Image2->Tag, 1);
+}
+
+std::vector<std::uint8_t> Huge() {
+    auto bytes = Sprite(2, 2);
+    PutLe32(bytes, BmpField::Width, 1u << 20);
+    PutLe32(bytes, BmpField::Height, 1u << 20);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileTest,
+    testing::Values(FileCase{"ShortHeader", {'B', 'M', 0, 0, 0}, "Stream read error."},
+                    FileCase{"NotABitmap", std::vector<std::uint8_t>(64, 'x'), "Bitmap image is not valid."},
+                    FileCase{"TooLarge", Huge(), "System Error.  Code: 12.\r\nCannot allocate memory."},
+                    FileCase{"EmptyIsNoError", {}, nullptr}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(InitTest, MissingFileIsReportedAndTheNextInitRecovers) {
+    QFile::remove("import.bmp");
+    mouse().Drag({{100, 100}, {120, 100}});
+    ClickInit();
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text, "Cannot open file import.bmp.");
+    EXPECT_EQ(ShownBoxes()[0].caption, "spritesketch");
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_EQ(Form1->Image1->Picture->Graphic(), nullptr);
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 35, 40));
+    EXPECT_EQ(Surface().At(110, 100), kBlack);
+    EXPECT_EQ(Form1->GraphicControls().front(), Form1->Image2);
+
+    WriteFile("import.bmp", Sprite(32, 32));
+    ClickInit();
+    EXPECT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+}
+
+TEST_F(InitTest, InitInMidRunStartsTheTrackAfresh) {
+    Init();
+    QTest::qWait(250);
+    EXPECT_GT(Form1->Image1->Left(), 5);
+    mouse().Drag({{100, 100}, {120, 100}});
+    Init();
+    EXPECT_EQ(Form1->Image1->Left(), 5);
+    EXPECT_EQ(Surface().At(110, 100), kWhite);
+    QTest::qWait(50);
+    EXPECT_EQ(Form1->Image1->Left(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->Image1->Left(), 10, 1000);
+}
+
+TEST_F(InitTest, InitMakesWhiteTheSeeThroughColourAgain) {
+    mouse().Drag({{0, 234}, {5, 234}});
+    EXPECT_EQ(Shown({200, 100}), 0xFFFFFFFFu);
+    Init();
+    Pump();
+    EXPECT_NE(Shown({200, 100}), 0xFFFFFFFFu);
+}
+
+TEST_F(InitTest, PictureOfAnEnlargedWindowStaysAtItsFirstSize) {
+    mouse().Drag({{480, 200}, {490, 200}});
+    Form1->ClientWidth = 401;
+    Form1->ClientHeight = 200;
+    Pump();
+    Init();
+    EXPECT_EQ(Surface().Width(), 501);
+    EXPECT_EQ(Surface().At(485, 200), kBlack);  // outside the wipe: kept
+    EXPECT_EQ(Surface().At(397, 30), kGreen);   // the frame's right edge at 401 - 3
+    Form1->ClientWidth = 601;
+    Pump();
+    Init();
+    EXPECT_EQ(Form1->Image2->Width(), 601);
+    EXPECT_EQ(Surface().At(497, 30), kWhite);   // the right edge, at 598, is beyond the picture
+}
+
+struct TickCase {
+    std::int32_t from;
+    std::int32_t to;
+};
+
+class TickTest : public InitTest, public testing::WithParamInterface<TickCase> {};
+
+TEST_P(TickTest, StepsRightAndWrapsAfterPassing300) {
+    Init();
+    Form1->Timer1->Enabled = false;
+    Form1->Image1->Left = GetParam().from;
+    Form1->Timer1Timer(Form1->Timer1);
+    EXPECT_EQ(Form1->Image1->Left(), GetParam().to);
+    EXPECT_EQ(Form1->Image1->Top(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, TickTest,
+                         testing::Values(TickCase{5, 10}, TickCase{295, 300}, TickCase{300, 305},
+                                         TickCase{301, 5}, TickCase{305, 5}, TickCase{-7, -2}));
+
+}  // namespace
