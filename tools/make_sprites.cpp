@@ -84,7 +84,8 @@ BmpPicture Creature() {
 
 bool Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) std::fprintf(stderr, "make_sprites: cannot write %s\n", path.c_str());
     return static_cast<bool>(out);

@@ -111,24 +111,39 @@ HeaderResult ReadHeader(std::span<const std::uint8_t> file) {
 
 std::optional<BmpError> CheckMasks(const std::array<std::uint32_t, 3>& m) {
     if (m[0] == 0 || m[1] == 0 || m[2] == 0) return Invalid("empty bit-field mask");
-    if ((m[0] & m[1]) | (m[0] & m[2]) | (m[1] & m[2])) return Invalid("overlapping bit-field masks");
+    if ((m[0] & m[1]) | (m[0] & m[2]) | (m[1] & m[2]))
+        return Invalid("overlapping bit-field masks");
     return std::nullopt;
 }
 
 std::optional<BmpError> CheckHeader(const Header& h) {
     if (h.planes != 1) return Invalid("plane count is not 1");
     switch (h.bitCount) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: return Invalid("unsupported bit count");
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            return Invalid("unsupported bit count");
     }
     switch (h.compression) {
-        case kRgb: break;
-        case kRle8: if (h.bitCount != 8) return Invalid("RLE8 needs 8 bits per pixel"); break;
-        case kRle4: if (h.bitCount != 4) return Invalid("RLE4 needs 4 bits per pixel"); break;
-        case kBitFields:
-            if (h.bitCount != 16 && h.bitCount != 32) return Invalid("bit fields need 16 or 32 bits");
+        case kRgb:
             break;
-        default: return Invalid("unsupported compression");
+        case kRle8:
+            if (h.bitCount != 8) return Invalid("RLE8 needs 8 bits per pixel");
+            break;
+        case kRle4:
+            if (h.bitCount != 4) return Invalid("RLE4 needs 4 bits per pixel");
+            break;
+        case kBitFields:
+            if (h.bitCount != 16 && h.bitCount != 32)
+                return Invalid("bit fields need 16 or 32 bits");
+            break;
+        default:
+            return Invalid("unsupported compression");
     }
     if (h.width <= 0) return Invalid("width is not positive");
     if (h.height <= 0 || h.height > INT32_MAX) return Invalid("height out of range");
@@ -156,7 +171,8 @@ std::variant<Palette, BmpError> ReadPalette(std::span<const std::uint8_t> file, 
     if (h.bitCount > 8) return palette;  // a table there only hints at display colours
     count = std::min<std::uint64_t>(count, std::uint64_t{1} << h.bitCount);
     const std::uint8_t* p = file.data() + h.tableOffset;
-    for (std::uint64_t i = 0; i < count; ++i, p += h.entrySize) palette[i] = MakePixel(p[2], p[1], p[0]);
+    for (std::uint64_t i = 0; i < count; ++i, p += h.entrySize)
+        palette[i] = MakePixel(p[2], p[1], p[0]);
     return palette;
 }
 
@@ -176,7 +192,8 @@ struct Channel {
         full = kept == 8;
         for (std::uint32_t v = 0; v < (1u << kept); ++v) {
             std::uint32_t out = 0;
-            for (int pos = 8 - kept; pos > -kept; pos -= kept) out |= pos >= 0 ? v << pos : v >> -pos;
+            for (int pos = 8 - kept; pos > -kept; pos -= kept)
+                out |= pos >= 0 ? v << pos : v >> -pos;
             scale[v] = static_cast<std::uint8_t>(out);
         }
     }
@@ -258,11 +275,16 @@ RowDecoder PickRowDecoder(const Header& h, const Format& f) {
     bool plain32 = h.compression != kBitFields ||
                    (h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 && h.masks[2] == 0xFF);
     switch (h.bitCount) {
-        case 1: return Row1;
-        case 4: return Row4;
-        case 8: return Row8;
-        case 16: return Row16;
-        case 24: return Row24;
+        case 1:
+            return Row1;
+        case 4:
+            return Row4;
+        case 8:
+            return Row8;
+        case 16:
+            return Row16;
+        case 24:
+            return Row24;
         default:
             if (plain32) return Row32;
             if (f.channels[0].full && f.channels[1].full && f.channels[2].full) return Row32Full;
@@ -348,7 +370,8 @@ private:
     bool Literal(std::uint32_t count) {
         std::size_t bytes = four_ ? (count + 1) / 2 : count;
         std::size_t avail = std::min(bytes, data_.size() - pos_);
-        auto present = static_cast<std::uint32_t>(four_ ? std::min<std::size_t>(count, 2 * avail) : avail);
+        auto present =
+            static_cast<std::uint32_t>(four_ ? std::min<std::size_t>(count, 2 * avail) : avail);
         const std::uint8_t* src = data_.data() + pos_;
         std::uint32_t x = x_;
         std::uint32_t fit = Advance(present);
@@ -414,7 +437,8 @@ struct FileHandle {
 
 BmpResult DecodeBmp(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return Bitmap();
-    if (bytes.size() < kFileHeaderSize) return Fail(BmpError::Kind::StreamRead, "file header cut short");
+    if (bytes.size() < kFileHeaderSize)
+        return Fail(BmpError::Kind::StreamRead, "file header cut short");
     if (bytes[0] != 'B' || bytes[1] != 'M') return Invalid("not a BMP file");
     try {
         return Decode(bytes);
@@ -430,7 +454,8 @@ BmpResult ReadBmpFile(const std::string& path) {
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) return Fail(BmpError::Kind::CannotOpen, "cannot stat", errno);
     if (S_ISDIR(info.st_mode)) return Fail(BmpError::Kind::CannotOpen, "a directory", EISDIR);
-    if (!S_ISREG(info.st_mode)) return Fail(BmpError::Kind::CannotOpen, "not a regular file", EINVAL);
+    if (!S_ISREG(info.st_mode))
+        return Fail(BmpError::Kind::CannotOpen, "not a regular file", EINVAL);
     if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) return TooLarge("file too large");
 
     std::vector<std::uint8_t> bytes;

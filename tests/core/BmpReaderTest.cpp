@@ -41,8 +41,8 @@ BmpPicture Indexed(int width, int height, int colors, int paletteSize) {
     BmpPicture p{width, height, {}, TestPalette(paletteSize)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            p.pixels.push_back(static_cast<std::uint32_t>(x < width / 2 ? y % colors
-                                                                        : (x * 5 + y * 3) % colors));
+            p.pixels.push_back(
+                static_cast<std::uint32_t>(x < width / 2 ? y % colors : (x * 5 + y * 3) % colors));
     return p;
 }
 
@@ -53,10 +53,11 @@ BmpPicture Direct(int width, int height, bool pureOnly) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             int k = x + 3 * y;
-            p.pixels.push_back(pureOnly ? MakePixel(k & 1 ? 255 : 0, k & 2 ? 255 : 0, k & 4 ? 255 : 0)
-                                        : MakePixel(static_cast<std::uint8_t>(37 * x + 1),
-                                                    static_cast<std::uint8_t>(53 * y + 2),
-                                                    static_cast<std::uint8_t>(11 * k + 3)));
+            p.pixels.push_back(pureOnly
+                                   ? MakePixel(k & 1 ? 255 : 0, k & 2 ? 255 : 0, k & 4 ? 255 : 0)
+                                   : MakePixel(static_cast<std::uint8_t>(37 * x + 1),
+                                               static_cast<std::uint8_t>(53 * y + 2),
+                                               static_cast<std::uint8_t>(11 * k + 3)));
         }
     return p;
 }
@@ -82,8 +83,9 @@ testing::AssertionResult SamePixels(const BmpResult& result, const Bitmap& expec
     for (int y = 0; y < got.Height(); ++y)
         for (int x = 0; x < got.Width(); ++x)
             if (got.At(x, y) != expected.At(x, y))
-                return testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << std::hex
-                                                   << got.At(x, y) << ", not " << expected.At(x, y);
+                return testing::AssertionFailure()
+                       << "pixel (" << x << "," << y << ") is " << std::hex << got.At(x, y)
+                       << ", not " << expected.At(x, y);
     return testing::AssertionSuccess();
 }
 
@@ -91,8 +93,8 @@ testing::AssertionResult Refused(const BmpResult& result, Kind kind) {
     auto* error = std::get_if<BmpError>(&result);
     if (!error) return testing::AssertionFailure() << "decoded";
     if (error->kind != kind)
-        return testing::AssertionFailure() << "kind " << static_cast<int>(error->kind) << ": "
-                                           << error->reason;
+        return testing::AssertionFailure()
+               << "kind " << static_cast<int>(error->kind) << ": " << error->reason;
     if (kind == Kind::OutOfMemory && error->systemCode != ENOMEM)
         return testing::AssertionFailure() << "system code " << error->systemCode;
     return testing::AssertionSuccess();
@@ -120,33 +122,53 @@ std::vector<VariantCase> Variants() {
         {"ShortPalette4", Indexed(13, 5, 6, 3), {.bitCount = 4, .colorsUsed = 3}},
         {"ShortPalette8", Indexed(13, 5, 40, 20), {.bitCount = 8, .colorsUsed = 20}},
         {"Info16Default555", Direct(13, 5, true), {.bitCount = 16, .setUnusedBits = true}},
-        {"Info16Masks565", Direct(13, 5, true),
+        {"Info16Masks565",
+         Direct(13, 5, true),
          {.bitCount = 16, .compression = C::BitFields, .masks = k565}},
         {"Info24", Direct(13, 5, false), {.bitCount = 24}},
         {"Info24AfterGap", Direct(13, 5, false), {.bitCount = 24, .gap = 7}},
         {"Info32Default", Direct(13, 5, false), {.bitCount = 32}},
-        {"V2Masks565", Direct(13, 5, true),
+        {"V2Masks565",
+         Direct(13, 5, true),
          {.headerSize = 52, .bitCount = 16, .compression = C::BitFields, .masks = k565}},
-        {"V3Masks32Rgbx", Direct(13, 5, false),
-         {.headerSize = 56, .bitCount = 32, .compression = C::BitFields,
-          .masks = {0x0000FF, 0x00FF00, 0xFF0000}, .setUnusedBits = true}},
+        {"V3Masks32Rgbx",
+         Direct(13, 5, false),
+         {.headerSize = 56,
+          .bitCount = 32,
+          .compression = C::BitFields,
+          .masks = {0x0000FF, 0x00FF00, 0xFF0000},
+          .setUnusedBits = true}},
         {"V3Default32", Direct(13, 5, false), {.headerSize = 56, .bitCount = 32}},
-        {"V4Masks444", Direct(13, 5, true),
-         {.headerSize = 108, .bitCount = 16, .compression = C::BitFields,
-          .masks = {0x0F00, 0x00F0, 0x000F}, .setUnusedBits = true}},
+        {"V4Masks444",
+         Direct(13, 5, true),
+         {.headerSize = 108,
+          .bitCount = 16,
+          .compression = C::BitFields,
+          .masks = {0x0F00, 0x00F0, 0x000F},
+          .setUnusedBits = true}},
         {"V4Info8", Indexed(13, 5, 256, 256), {.headerSize = 108, .bitCount = 8}},
-        {"V5Masks101010", Direct(13, 5, false),
-         {.headerSize = 124, .bitCount = 32, .compression = C::BitFields,
-          .masks = {0x3FF00000, 0x000FFC00, 0x000003FF}, .setUnusedBits = true}},
+        {"V5Masks101010",
+         Direct(13, 5, false),
+         {.headerSize = 124,
+          .bitCount = 32,
+          .compression = C::BitFields,
+          .masks = {0x3FF00000, 0x000FFC00, 0x000003FF},
+          .setUnusedBits = true}},
         {"V5Info24", Direct(13, 5, false), {.headerSize = 124, .bitCount = 24}},
         {"TopDown8", Indexed(13, 5, 256, 256), {.bitCount = 8, .topDown = true}},
         {"TopDown24", Direct(13, 5, false), {.bitCount = 24, .topDown = true}},
-        {"TopDownMasks565", Direct(13, 5, true),
-         {.headerSize = 56, .bitCount = 16, .compression = C::BitFields, .masks = k565,
+        {"TopDownMasks565",
+         Direct(13, 5, true),
+         {.headerSize = 56,
+          .bitCount = 16,
+          .compression = C::BitFields,
+          .masks = k565,
           .topDown = true}},
         {"Rle8", Indexed(13, 5, 20, 20), {.bitCount = 8, .compression = C::Rle8, .colorsUsed = 20}},
         {"Rle4", Indexed(11, 5, 16, 16), {.bitCount = 4, .compression = C::Rle4}},
-        {"V5Rle8", Indexed(600, 3, 7, 256), {.headerSize = 124, .bitCount = 8, .compression = C::Rle8}},
+        {"V5Rle8",
+         Indexed(600, 3, 7, 256),
+         {.headerSize = 124, .bitCount = 8, .compression = C::Rle8}},
     };
 }
 
@@ -185,8 +207,8 @@ TEST_P(BmpChannelTest, ReplicatesChannelBits) {
         layout.masks = *c.masks;
     }
     Bitmap expected(1, 1, c.expected);
-    EXPECT_TRUE(SamePixels(DecodeBmp(BuildBmp({1, 1, {}, {}}, layout)), expected)) << std::hex
-                                                                                     << c.stored;
+    EXPECT_TRUE(SamePixels(DecodeBmp(BuildBmp({1, 1, {}, {}}, layout)), expected))
+        << std::hex << c.stored;
 }
 
 constexpr std::array<std::uint32_t, 3> k565{0xF800, 0x07E0, 0x001F};
@@ -198,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ChannelCase{16, std::nullopt, 0x8000, MakePixel(0, 0, 0)},
                     ChannelCase{16, k565, 0x8410, MakePixel(0x84, 0x82, 0x84)},
                     ChannelCase{16, k565, 0x0821, MakePixel(0x08, 0x04, 0x08)},
-                    ChannelCase{16, std::array<std::uint32_t, 3>{4, 2, 1}, 5, MakePixel(255, 0, 255)},
+                    ChannelCase{16, std::array<std::uint32_t, 3>{4, 2, 1}, 5,
+                                MakePixel(255, 0, 255)},
                     ChannelCase{16, std::array<std::uint32_t, 3>{0x0E00, 0x01C0, 0x0038}, 0x0A00,
                                 MakePixel(0xB6, 0, 0)},
                     ChannelCase{32, std::nullopt, 0x00123456, MakePixel(0x12, 0x34, 0x56)},
@@ -209,8 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Malformed, unsupported and oversized headers ----
 
-BmpPicture Small8() { return Indexed(4, 3, 256, 256); }
-Bytes Info8() { return BuildBmp(Small8(), {.bitCount = 8}); }
+BmpPicture Small8() {
+    return Indexed(4, 3, 256, 256);
+}
+Bytes Info8() {
+    return BuildBmp(Small8(), {.bitCount = 8});
+}
 Bytes Patched(Bytes b, std::size_t at, std::uint32_t value, int size = 4) {
     if (size == 2)
         PutLe16(b, at, static_cast<std::uint16_t>(value));
@@ -244,7 +271,9 @@ std::vector<ErrorCase> Errors() {
         return [=] { return Patched(BuildBmp(Direct(4, 3, false)), at, v); };
     };
     auto core = [](F at, std::uint16_t v) {
-        return [=] { return Patched(BuildBmp(Small8(), {.headerSize = 12, .bitCount = 8}), at, v, 2); };
+        return [=] {
+            return Patched(BuildBmp(Small8(), {.headerSize = 12, .bitCount = 8}), at, v, 2);
+        };
     };
     return {
         {"NotBm", patch(0, 'B' | ('X' << 8), 2), Kind::InvalidGraphic},
@@ -261,7 +290,8 @@ std::vector<ErrorCase> Errors() {
         {"HeaderSize64", patch(BmpField::HeaderSize, 64), Kind::InvalidGraphic},
         {"HeaderSize0", patch(BmpField::HeaderSize, 0), Kind::InvalidGraphic},
         {"Width0", patch(BmpField::Width, 0), Kind::InvalidGraphic},
-        {"WidthNegative", patch(BmpField::Width, static_cast<std::uint32_t>(-4)), Kind::InvalidGraphic},
+        {"WidthNegative", patch(BmpField::Width, static_cast<std::uint32_t>(-4)),
+         Kind::InvalidGraphic},
         {"Height0", patch(BmpField::Height, 0), Kind::InvalidGraphic},
         {"HeightMinimum", patch(BmpField::Height, 0x80000000u), Kind::InvalidGraphic},
         {"CoreWidth0", core(BmpField::Width, 0), Kind::InvalidGraphic},
@@ -272,8 +302,16 @@ std::vector<ErrorCase> Errors() {
              return Patched(b, BmpField::Height, static_cast<std::uint32_t>(-3));
          },
          Kind::InvalidGraphic},
-        {"MaskZero", [] { return Masked16({0xF800, 0x07E0, 0}); }, Kind::InvalidGraphic},
-        {"MasksOverlap", [] { return Masked16({0xF800, 0x0FE0, 0x001F}); }, Kind::InvalidGraphic},
+        {"MaskZero",
+         [] {
+             return Masked16({0xF800, 0x07E0, 0});
+         },
+         Kind::InvalidGraphic},
+        {"MasksOverlap",
+         [] {
+             return Masked16({0xF800, 0x0FE0, 0x001F});
+         },
+         Kind::InvalidGraphic},
         {"ColorsUsedMaximum", patch(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead},
         {"ColorsUsedMaximum24", patch24(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead},
         {"JustOverMaxPixels",
@@ -288,7 +326,8 @@ std::vector<ErrorCase> Errors() {
              return Patched(b, BmpField::Height, static_cast<std::uint32_t>(-INT32_MAX));
          },
          Kind::OutOfMemory},
-        {"CoreHuge", [core] { return Patched(core(BmpField::Width, 65535)(), BmpField::Width + 2, 65535, 2); },
+        {"CoreHuge",
+         [core] { return Patched(core(BmpField::Width, 65535)(), BmpField::Width + 2, 65535, 2); },
          Kind::OutOfMemory},
     };
 }
@@ -318,9 +357,15 @@ TEST_P(BmpCutTest, ClassifiesTheCut) {
         EXPECT_TRUE(std::holds_alternative<Bitmap>(result)) << std::get<BmpError>(result).reason;
 }
 
-Bytes Core8() { return BuildBmp(Small8(), {.headerSize = 12, .bitCount = 8}); }
-Bytes BitFields40() { return Masked16({0xF800, 0x07E0, 0x001F}); }
-Bytes V5() { return BuildBmp(Small8(), {.headerSize = 124, .bitCount = 8}); }
+Bytes Core8() {
+    return BuildBmp(Small8(), {.headerSize = 12, .bitCount = 8});
+}
+Bytes BitFields40() {
+    return Masked16({0xF800, 0x07E0, 0x001F});
+}
+Bytes V5() {
+    return BuildBmp(Small8(), {.headerSize = 124, .bitCount = 8});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Truncation, BmpCutTest,
@@ -404,14 +449,15 @@ TEST_P(BmpRleTest, Decodes) {
 INSTANTIATE_TEST_SUITE_P(
     Escapes, BmpRleTest,
     testing::Values(
-        RleCase{"Rle8AllEscapes",
-                false,
-                {3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 2, 1, 2, 5, 0, 0, 0, 4, 6, 7, 8, 9, 0, 1, 2, 10},
-                {"6789..", "..55..", "......", "111234"}},
+        RleCase{
+            "Rle8AllEscapes",
+            false,
+            {3, 1, 0, 3, 2, 3, 4, 0, 0, 0, 0, 2, 2, 1, 2, 5, 0, 0, 0, 4, 6, 7, 8, 9, 0, 1, 2, 10},
+            {"6789..", "..55..", "......", "111234"}},
         RleCase{"Rle4AllEscapes",
                 true,
-                {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 2, 1, 1, 2, 0xBB, 0, 0,
-                 0, 5, 0x67, 0x89, 0xA0, 0, 0, 1, 4, 0xCC},
+                {5,    0x12, 0, 0, 0, 3,    0x34, 0x50, 0, 2, 1, 1, 2,
+                 0xBB, 0,    0, 0, 5, 0x67, 0x89, 0xA0, 0, 0, 1, 4, 0xCC},
                 {"6789a.", "....bb", "345...", "12121."}},
         RleCase{"Rle8RunPastRowEndIsCut",
                 false,
@@ -445,8 +491,12 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2},
                 {"......", "......", "......", "1....."}},
-        RleCase{"EndsInLiteral", false, {2, 1, 0, 5, 2, 3}, {"......", "......", "......", "1123.."}},
-        RleCase{"Rle4EndsInLiteral", true, {2, 0x11, 0, 5, 0x23}, {"......", "......", "......", "1123.."}},
+        RleCase{
+            "EndsInLiteral", false, {2, 1, 0, 5, 2, 3}, {"......", "......", "......", "1123.."}},
+        RleCase{"Rle4EndsInLiteral",
+                true,
+                {2, 0x11, 0, 5, 0x23},
+                {"......", "......", "......", "1123.."}},
         RleCase{"EndsAfterCount", false, {2, 1, 3}, {"......", "......", "......", "11...."}},
         RleCase{"EndsInDelta", false, {2, 1, 0, 2, 1}, {"......", "......", "......", "11...."}},
         RleCase{"IndexBeyondPaletteIsBlack",
@@ -470,7 +520,8 @@ protected:
     std::string Write(const std::string& name, const Bytes& bytes) {
         std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 

@@ -16,9 +16,15 @@ void Append32(Bytes& out, std::uint32_t v) {
     Append16(out, v >> 16);
 }
 
-std::uint32_t Red(Pixel p) { return (p >> 16) & 0xFF; }
-std::uint32_t Green(Pixel p) { return (p >> 8) & 0xFF; }
-std::uint32_t Blue(Pixel p) { return p & 0xFF; }
+std::uint32_t Red(Pixel p) {
+    return (p >> 16) & 0xFF;
+}
+std::uint32_t Green(Pixel p) {
+    return (p >> 8) & 0xFF;
+}
+std::uint32_t Blue(Pixel p) {
+    return p & 0xFF;
+}
 
 std::array<std::uint32_t, 3> EffectiveMasks(const BmpLayout& layout) {
     if (layout.compression == BmpCompression::BitFields) return layout.masks;
@@ -81,7 +87,9 @@ void AppendRow(Bytes& out, const std::uint32_t* row, std::int32_t width, const B
 // Runs of two or more equal pixels become repeats, stretches without such runs become
 // literals (or single repeats when shorter than the three pixels a literal needs).
 void AppendRleRow(Bytes& out, const std::uint32_t* row, std::int32_t width, bool four) {
-    auto code = [four](std::uint32_t v) { return static_cast<std::uint8_t>(four ? (v << 4) | v : v); };
+    auto code = [four](std::uint32_t v) {
+        return static_cast<std::uint8_t>(four ? (v << 4) | v : v);
+    };
     std::int32_t i = 0;
     while (i < width) {
         std::int32_t run = 1;
@@ -92,7 +100,8 @@ void AppendRleRow(Bytes& out, const std::uint32_t* row, std::int32_t width, bool
             continue;
         }
         std::int32_t end = i + 1;
-        while (end < width && end - i < 255 && !(end + 1 < width && row[end] == row[end + 1])) ++end;
+        while (end < width && end - i < 255 && !(end + 1 < width && row[end] == row[end + 1]))
+            ++end;
         std::int32_t n = end - i;
         if (n < 3) {
             for (; i < end; ++i) out.insert(out.end(), {1, code(row[i])});
@@ -116,10 +125,12 @@ void AppendRleRow(Bytes& out, const std::uint32_t* row, std::int32_t width, bool
 
 Bytes EncodePixels(const BmpPicture& picture, const BmpLayout& layout) {
     Bytes out;
-    bool rle = layout.compression == BmpCompression::Rle8 || layout.compression == BmpCompression::Rle4;
+    bool rle =
+        layout.compression == BmpCompression::Rle8 || layout.compression == BmpCompression::Rle4;
     for (std::int32_t r = 0; r < picture.height; ++r) {
         std::int32_t y = layout.topDown ? r : picture.height - 1 - r;
-        const std::uint32_t* row = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
+        const std::uint32_t* row =
+            picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
         if (!rle) {
             AppendRow(out, row, picture.width, layout);
             continue;
@@ -154,11 +165,11 @@ void AppendInfoHeader(Bytes& out, const BmpPicture& picture, const BmpLayout& la
     for (std::uint32_t m : masks) Append32(out, m);
     if (layout.headerSize >= 56) Append32(out, 0);  // alpha
     if (layout.headerSize >= 108) {
-        Append32(out, 0x73524742);  // 'sRGB'
+        Append32(out, 0x73524742);         // 'sRGB'
         out.resize(out.size() + 36 + 12);  // end points and gamma, unused with sRGB
     }
     if (layout.headerSize >= 124) {
-        Append32(out, 4);  // picture intent
+        Append32(out, 4);             // picture intent
         out.resize(out.size() + 12);  // no profile, reserved
     }
 }
@@ -188,8 +199,9 @@ std::vector<std::uint8_t> BuildBmp(const BmpPicture& picture, const BmpLayout& l
         AppendInfoHeader(out, picture, layout, pixels.size());
     }
     for (Pixel p : picture.palette) {
-        out.insert(out.end(), {static_cast<std::uint8_t>(Blue(p)), static_cast<std::uint8_t>(Green(p)),
-                               static_cast<std::uint8_t>(Red(p))});
+        out.insert(out.end(),
+                   {static_cast<std::uint8_t>(Blue(p)), static_cast<std::uint8_t>(Green(p)),
+                    static_cast<std::uint8_t>(Red(p))});
         if (h != 12) out.push_back(0);
     }
     out.insert(out.end(), layout.gap, 0xA5);

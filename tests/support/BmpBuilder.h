@@ -32,7 +32,8 @@ struct BmpLayout {
     std::uint32_t colorsUsed = 0;  // stored as is; the table written is always the whole palette
     bool setUnusedBits = false;    // at 16 and 32 bits, ones in the bits no channel owns
     std::uint32_t gap = 0;         // junk bytes between the colour table and the pixels
-    std::optional<std::vector<std::uint8_t>> pixelData = std::nullopt;  // stored instead of `pixels`
+    std::optional<std::vector<std::uint8_t>> pixelData =
+        std::nullopt;  // stored instead of `pixels`
 };
 
 std::vector<std::uint8_t> BuildBmp(const BmpPicture& picture, const BmpLayout& layout = {});
