@@ -83,7 +83,7 @@ bool DesignReader::Boolean(const DesignValue& value) const {
 }
 
 String DesignReader::Text(const DesignValue& value) const {
-    if (!Is(value, DesignValue::Kind::String)) Invalid();
+    if (!Is(value, DesignValue::Kind::Text)) Invalid();
     return value.text;
 }
 

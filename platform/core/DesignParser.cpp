@@ -152,7 +152,7 @@ private:
             value.kind = DesignValue::Kind::Integer;
             value.integer = Integer();
         } else if (c == '\'' || c == '#') {
-            value.kind = DesignValue::Kind::String;
+            value.kind = DesignValue::Kind::Text;
             value.text = String();
         } else if (c == '[') {
             value.kind = DesignValue::Kind::Set;

@@ -23,7 +23,7 @@
 // whoever builds the components from it.
 
 struct DesignValue {
-    enum class Kind { Integer, Identifier, String, Set, List };
+    enum class Kind { Integer, Identifier, Text, Set, List };
     Kind kind = Kind::Integer;
     std::int64_t integer = 0;
     std::string text;                // an identifier, or a string's characters in UTF-8

@@ -1,6 +1,7 @@
 #include "DesignParser.h"
 
 #include <gtest/gtest.h>
+#include "CaseName.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SyntaxCase{"Empty", "", 1, "'object' expected"},
         SyntaxCase{"NoColon", "object A TB\nend", 1, "':' expected"},
-        SyntaxCase{"NoEnd", "object A: TB\n  X = 1\n", 3, "'end' expected before the end of the design"},
+        SyntaxCase{"NoEnd", "object A: TB\n  X = 1\n", 3,
+                   "'end' expected before the end of the design"},
         SyntaxCase{"NoValue", "object A: TB\n  X = ,\nend", 2, "property value expected"},
         SyntaxCase{"OpenString", "object A: TB\n  X = 'abc\nend", 2, "unterminated string"},
         SyntaxCase{"HugeNumber", "object A: TB\n  X = 99999999999\nend", 2, "number out of range"},
@@ -71,13 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"OpenList", "object A: TB\n  X = (1 2", 2, "')' expected"},
         SyntaxCase{"TextAfterEnd", "object A: TB\nend\nobject", 3,
                    "end of the design expected after the last 'end'"},
-        SyntaxCase{"TooDeep", [] {
+        SyntaxCase{"TooDeep",
+                   [] {
                        std::string s;
                        for (int i = 0; i < 100; ++i) s += "object A: TB\n";
                        return s;
-                   }(), 33, "objects nested too deeply"},
+                   }(),
+                   33, "objects nested too deeply"},
         SyntaxCase{"DeepLists", "object A: TB\n  X = " + std::string(10000, '(') + "\nend", 2,
                    "values nested too deeply"}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Raster.h"
 
 #include <gtest/gtest.h>
+#include "CaseName.h"
 
 #include "Ascii.h"
 #include "Composite.h"
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {0, 0},
                              3,
                              "##......\n##......\n........\n........\n........\n"}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(LineTest, FarAwayEndPointsFinishAtOnce) {
     Bitmap bitmap(8, 5);
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "rrrrrrrrrr\nrrrrrrrrrr\nrrrrrrrrrr\nrrrrrrrrrr\nrrrrrrrrrr\nrrrrrrrrrr\n"
                       "rrrrrrrrrr\nrrrrrrrrrr\n"}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(CompositeTest, LeavesOutTheSeeThroughColourAndKeepsToTheClip) {
     Bitmap frame(6, 3, kRed);

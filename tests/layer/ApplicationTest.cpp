@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "Button.h"
+#include "CaseName.h"
 #include "Harness.h"
 #include "Image.h"
 #include "Resources.h"
@@ -138,12 +139,13 @@ TEST_P(HandlerFaultTest, EscapingExceptionIsShownAndTheLoopGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, HandlerFaultTest,
     testing::Values(FaultCase{"Exception", [] { throw Exception("boom"); }, {"boom."}},
-                    FaultCase{"Derived", [] { throw EFOpenError("import.bmp"); },
+                    FaultCase{"Derived",
+                              [] { throw EFOpenError("import.bmp"); },
                               {"Cannot open file import.bmp."}},
                     FaultCase{"AbortIsSilent", [] { throw EAbort(); }, {}},
                     FaultCase{"DerivedAbortIsSilent", [] { throw EAbortOfOurOwn(); }, {}},
                     FaultCase{"NotAnException", [] { throw 42; }, {""}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(ProbeTest, FailureDuringACaptureLetsGoOfTheMouseFirst) {
     Create();
@@ -222,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "needs"},
         DesignCase{"NoDesignAtAll", kProbeDesign, "",
                    "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(ProbeTest, MissingDesignIsReported) {
     OverrideResource("TPROBEFORM", nullptr);
@@ -269,8 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BoxTextCase{"Cannot open file import.bmp", "Cannot open file import.bmp."},
                     BoxTextCase{"Done.", "Done."}, BoxTextCase{"(see above)", "(see above)"},
                     BoxTextCase{"trailing space ", "trailing space "},
-                    BoxTextCase{"two lines\r\n", "two lines\r\n"}, BoxTextCase{"Really?", "Really?."},
-                    BoxTextCase{"dash-", "dash-"}, BoxTextCase{"slash/", "slash/."},
-                    BoxTextCase{"caf\xc3\xa9", "caf\xc3\xa9."}, BoxTextCase{"", ""}));
+                    BoxTextCase{"two lines\r\n", "two lines\r\n"},
+                    BoxTextCase{"Really?", "Really?."}, BoxTextCase{"dash-", "dash-"},
+                    BoxTextCase{"slash/", "slash/."}, BoxTextCase{"caf\xc3\xa9", "caf\xc3\xa9."},
+                    BoxTextCase{"", ""}));
 
 }  // namespace

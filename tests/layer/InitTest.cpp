@@ -4,6 +4,7 @@
 
 #include "Ascii.h"
 #include "BmpBuilder.h"
+#include "CaseName.h"
 #include "Harness.h"
 #include "Unit1.h"
 
@@ -28,7 +29,8 @@ std::vector<std::uint8_t> Sprite(int width, int height) {
 
 void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path.toStdString(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 class InitTest : public testing::Test {
@@ -54,10 +56,14 @@ protected:
 
     void Init() { Form1->Button1Click(Form1->Button1); }
     // An Init the way the platform delivers a click, so that what escapes reaches the box.
-    void ClickInit() { Application->Guarded(Form1->Button1, [] { Form1->Button1->Click(); }); }
+    void ClickInit() {
+        Application->Guarded(Form1->Button1, [] { Form1->Button1->Click(); });
+    }
     Mouse& mouse() { return *mouse_; }
     const Bitmap& Surface() { return Form1->Image2->Picture->Graphic()->Image(); }
-    QRgb Shown(TPoint at) { return WidgetOf(Form1)->grab().toImage().pixel(at.X, at.Y) | 0xFF000000u; }
+    QRgb Shown(TPoint at) {
+        return WidgetOf(Form1)->grab().toImage().pixel(at.X, at.Y) | 0xFF000000u;
+    }
 
     QTemporaryDir dir_;
     QString previous_;
@@ -93,18 +99,29 @@ const char* const kStrokeOnly = "........\n########\n........\n........\n.......
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DrawModeTest,
-    testing::Values(
-        ModeCase{"BluePenOnly", 0, {7, 4, 1, 1}, clBlue, clWhite, kStrokeOnly},
-        ModeCase{"WipeWhite", 1, {0, 0, 8, 5}, clWhite, clWhite,
-                 "........\n........\n........\n........\n........\n"},
-        ModeCase{"GreenFrame", 2, {1, 0, 7, 4}, clGreen, clWhite,
-                 ".gggggg.\n#g....g#\n.g....g.\n.gggggg.\n........\n"},
-        ModeCase{"FrameClipped", 2, {-2, -2, 3, 3}, clGreen, clWhite,
-                 "..g.....\n..g#####\nggg.....\n........\n........\n"},
-        ModeCase{"Three", 3, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
-        ModeCase{"Hundred", 100, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
-        ModeCase{"MinusOne", -1, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly}),
-    [](const auto& info) { return info.param.name; });
+    testing::Values(ModeCase{"BluePenOnly", 0, {7, 4, 1, 1}, clBlue, clWhite, kStrokeOnly},
+                    ModeCase{"WipeWhite",
+                             1,
+                             {0, 0, 8, 5},
+                             clWhite,
+                             clWhite,
+                             "........\n........\n........\n........\n........\n"},
+                    ModeCase{"GreenFrame",
+                             2,
+                             {1, 0, 7, 4},
+                             clGreen,
+                             clWhite,
+                             ".gggggg.\n#g....g#\n.g....g.\n.gggggg.\n........\n"},
+                    ModeCase{"FrameClipped",
+                             2,
+                             {-2, -2, 3, 3},
+                             clGreen,
+                             clWhite,
+                             "..g.....\n..g#####\nggg.....\n........\n........\n"},
+                    ModeCase{"Three", 3, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
+                    ModeCase{"Hundred", 100, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
+                    ModeCase{"MinusOne", -1, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly}),
+    CaseName());
 
 TEST(DrawModeWidePenTest, FrameAfterWipeIsAWideOutlineAroundWhite) {
     TImage image(nullptr);
@@ -133,13 +150,20 @@ TEST_F(InitTest, LaysTheSceneOutAndStartsTheTimer) {
         TPoint at;
         Pixel expected;
     };
-    for (Probe p : std::initializer_list<Probe>{{{3, 18}, kGreen},   {{5, 20}, kGreen},
-                                                {{2, 30}, kWhite},   {{4, 30}, kGreen},
-                                                {{6, 30}, kWhite},   {{496, 30}, kGreen},
-                                                {{498, 30}, kGreen}, {{499, 30}, kWhite},
-                                                {{200, 17}, kWhite}, {{200, 21}, kWhite},
-                                                {{200, 50}, kWhite}, {{200, 51}, kGreen},
-                                                {{200, 53}, kGreen}, {{200, 54}, kWhite}})
+    for (Probe p : std::initializer_list<Probe>{{{3, 18}, kGreen},
+                                                {{5, 20}, kGreen},
+                                                {{2, 30}, kWhite},
+                                                {{4, 30}, kGreen},
+                                                {{6, 30}, kWhite},
+                                                {{496, 30}, kGreen},
+                                                {{498, 30}, kGreen},
+                                                {{499, 30}, kWhite},
+                                                {{200, 17}, kWhite},
+                                                {{200, 21}, kWhite},
+                                                {{200, 50}, kWhite},
+                                                {{200, 51}, kGreen},
+                                                {{200, 53}, kGreen},
+                                                {{200, 54}, kWhite}})
         EXPECT_EQ(Surface().At(p.at.X, p.at.Y), p.expected) << p.at.X << "," << p.at.Y;
 
     // The sprite shows through the white surface, without its backdrop.
@@ -207,11 +231,12 @@ std::vector<std::uint8_t> Huge() {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
-    testing::Values(FileCase{"ShortHeader", {'B', 'M', 0, 0, 0}, "Stream read error."},
-                    FileCase{"NotABitmap", std::vector<std::uint8_t>(64, 'x'), "Bitmap image is not valid."},
-                    FileCase{"TooLarge", Huge(), "System Error.  Code: 12.\r\nCannot allocate memory."},
-                    FileCase{"EmptyIsNoError", {}, nullptr}),
-    [](const auto& info) { return info.param.name; });
+    testing::Values(
+        FileCase{"ShortHeader", {'B', 'M', 0, 0, 0}, "Stream read error."},
+        FileCase{"NotABitmap", std::vector<std::uint8_t>(64, 'x'), "Bitmap image is not valid."},
+        FileCase{"TooLarge", Huge(), "System Error.  Code: 12.\r\nCannot allocate memory."},
+        FileCase{"EmptyIsNoError", {}, nullptr}),
+    CaseName());
 
 TEST_F(InitTest, MissingFileIsReportedAndTheNextInitRecovers) {
     QFile::remove("import.bmp");
@@ -266,7 +291,7 @@ TEST_F(InitTest, PictureOfAnEnlargedWindowStaysAtItsFirstSize) {
     Pump();
     Init();
     EXPECT_EQ(Form1->Image2->Width(), 601);
-    EXPECT_EQ(Surface().At(497, 30), kWhite);   // the right edge, at 598, is beyond the picture
+    EXPECT_EQ(Surface().At(497, 30), kWhite);  // the right edge, at 598, is beyond the picture
 }
 
 struct TickCase {

@@ -1,5 +1,6 @@
 #include <QRadioButton>
 
+#include "CaseName.h"
 #include "Harness.h"
 #include "Unit1.h"
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, RoutingTest,
                                          RoutingCase{"JustPastTheSprite", {35, 39}, true},
                                          RoutingCase{"OnTheButton", {420, 210}, false},
                                          RoutingCase{"OnTheRadioGroup", {300, 200}, false}),
-                         [](const auto& info) { return info.param.name; });
+                         CaseName());
 
 TEST_F(MainFormTest, BringToFrontLetsTheSurfaceTakeTheSpritesPresses) {
     Form1->Image2->BringToFront();

@@ -32,8 +32,10 @@ std::array<std::uint32_t, 3> EffectiveMasks(const BmpLayout& layout) {
     return {0xFF0000, 0x00FF00, 0x0000FF};
 }
 
-// The top bits of an 8-bit channel, placed in a contiguous mask.
+// The top bits of an 8-bit channel, placed in a contiguous mask (an empty one, which the
+// tests write to see it refused, holds nothing).
 std::uint32_t Place(std::uint32_t value, std::uint32_t mask) {
+    if (mask == 0) return 0;
     int low = std::countr_zero(mask);
     int bits = std::bit_width(mask) - low;
     std::uint32_t v = bits <= 8 ? value >> (8 - bits) : value << (bits - 8);
