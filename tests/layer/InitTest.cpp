@@ -5,8 +5,7 @@
 #include "Ascii.h"
 #include "BmpBuilder.h"
 #include "CaseName.h"
-#include "Harness.h"
-#include "Unit1.h"
+#include "MainFormFixture.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-class InitTest : public testing::Test {
+// The form, in a scratch directory that holds two sprites, 32 and 24 pixels high.
+class InitTest : public MainFormFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
@@ -41,16 +41,10 @@ protected:
         QDir::setCurrent(dir_.path());
         WriteFile("import.bmp", Sprite(32, 32));
         WriteFile("import2.bmp", Sprite(40, 24));
-        ShownBoxes().clear();
-        Application->CreateForm(&Form1);
-        Form1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(Form1)->windowHandle()));
-        mouse_ = std::make_unique<Mouse>(Form1);
+        MainFormFixture::SetUp();
     }
     void TearDown() override {
-        mouse_.reset();
-        delete Form1;
-        Form1 = nullptr;
+        MainFormFixture::TearDown();
         QDir::setCurrent(previous_);
     }
 
@@ -59,15 +53,9 @@ protected:
     void ClickInit() {
         Application->Guarded(Form1->Button1, [] { Form1->Button1->Click(); });
     }
-    Mouse& mouse() { return *mouse_; }
-    const Bitmap& Surface() { return Form1->Image2->Picture->Graphic()->Image(); }
-    QRgb Shown(TPoint at) {
-        return WidgetOf(Form1)->grab().toImage().pixel(at.X, at.Y) | 0xFF000000u;
-    }
 
     QTemporaryDir dir_;
     QString previous_;
-    std::unique_ptr<Mouse> mouse_;
 };
 
 struct ModeCase {

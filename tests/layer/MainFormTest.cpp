@@ -1,44 +1,21 @@
 #include <QRadioButton>
 
 #include "CaseName.h"
-#include "Harness.h"
-#include "Unit1.h"
+#include "MainFormFixture.h"
 
 namespace {
 
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
 
-class MainFormTest : public testing::Test {
+class MainFormTest : public MainFormFixture {
 protected:
-    void SetUp() override {
-        ShownBoxes().clear();
-        Application->CreateForm(&Form1);
-        Form1->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(Form1)->windowHandle()));
-        mouse_ = std::make_unique<Mouse>(Form1);
-    }
-    void TearDown() override {
-        mouse_.reset();
-        delete Form1;
-        Form1 = nullptr;
-    }
-
-    Mouse& mouse() { return *mouse_; }
-    const Bitmap& Surface() { return Form1->Image2->Picture->Graphic()->Image(); }
     int CountOf(Pixel p) {
         int n = 0;
         for (int y = 0; y < Surface().Height(); ++y)
             for (int x = 0; x < Surface().Width(); ++x) n += Surface().At(x, y) == p;
         return n;
     }
-    // What the window shows at a client pixel.
-    QRgb Shown(TPoint at) {
-        return WidgetOf(Form1)->grab().toImage().pixel(at.X, at.Y) | 0xFF000000u;
-    }
-
-private:
-    std::unique_ptr<Mouse> mouse_;
 };
 
 TEST_F(MainFormTest, OpensAsDesigned) {
