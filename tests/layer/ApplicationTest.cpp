@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QTimer>
 #include <functional>
 
 #include "Button.h"
@@ -162,6 +163,16 @@ TEST_F(ProbeTest, FailureDuringACaptureLetsGoOfTheMouseFirst) {
     mouse.Move({30, 10});
     EXPECT_EQ(handled, before + 1);
     mouse.Release({30, 10});
+}
+
+TEST_F(ProbeTest, ClosingTheMainFormEndsTheLoopButKeepsTheForm) {
+    Application->CreateForm(&ProbeForm);
+    ASSERT_EQ(Application->MainForm(), ProbeForm);
+    QTimer::singleShot(50, [] { WidgetOf(ProbeForm)->close(); });
+    Application->Run();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(WidgetOf(ProbeForm)->isVisible());
+    EXPECT_EQ(ProbeForm->Caption(), "Probe");
 }
 
 TEST_F(ProbeTest, TimerGoesOnTickingAfterAFailingTick) {
