@@ -2,16 +2,28 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include "Control.h"
 #include "Form.h"
+#include "Resources.h"
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(String title) : TComponent(nullptr), Title(std::move(title)) {}
+TApplication::TApplication(String title) : TComponent(nullptr), Title(std::move(title)) {
+    // The executable's MAINICON stands for the program and every window it opens.
+    const Resource* icon = FindResource("MAINICON");
+    QImage image;
+    if (icon && qGuiApp &&
+        image.loadFromData(reinterpret_cast<const uchar*>(icon->Data.data()),
+                           static_cast<int>(icon->Data.size()), "XPM"))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+}
 
 TApplication::~TApplication() {
     DestroyComponents();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Color.h"
 #include "Component.h"
 #include "DesignParser.h"
 #include "Geometry.h"
@@ -101,9 +102,14 @@ private:
 class TGraphicControl : public TControl {
 public:
     using TControl::TControl;
+    // Leaves the parent while still a graphic control: from ~TControl on it no longer is one.
+    ~TGraphicControl() override { SetParent(nullptr); }
 
     // Paints into the parent's client area `frame`, only inside `clip`.
     virtual void Paint(Bitmap& frame, TRect clip) = 0;
+    // The same pixels as filling `clip` with `background` and then painting, for the lowest
+    // control of a repaint: one that covers part of `clip` can leave the fill out there.
+    virtual void PaintOverBackground(Bitmap& frame, TRect clip, Pixel background);
 };
 
 // A control with a window of its own, lying above every graphic control of its parent.

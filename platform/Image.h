@@ -26,6 +26,7 @@ public:
     bool IncrementalDisplay = false;
 
     void Paint(Bitmap& frame, TRect clip) override;
+    void PaintOverBackground(Bitmap& frame, TRect clip, Pixel background) override;
     bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
 
 protected:
@@ -34,6 +35,7 @@ protected:
 private:
     void PictureChanged(TObject* sender);
     void CanvasChanged(TRect changed);
+    std::optional<Pixel> SeeThroughForPainting();
 
     mutable TPicture picture_;
     std::optional<Pixel> paintedSeeThrough_;

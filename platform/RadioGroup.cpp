@@ -2,10 +2,49 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include "DesignReader.h"
 #include "qt/Native.h"
+
+namespace {
+
+// The arrow keys step through the group's items in their order, whatever the columns, and
+// choose the item they land on; past either end they wrap round.
+class RadioWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        int step = 0;
+        switch (event->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                step = -1;
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                step = 1;
+                break;
+            default:
+                break;
+        }
+        QList<QAbstractButton*> items = group() ? group()->buttons() : QList<QAbstractButton*>();
+        if (step == 0 || items.isEmpty() ||
+            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        qsizetype count = items.size();
+        QAbstractButton* next = items[(items.indexOf(this) + step + count) % count];
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        next->click();
+    }
+};
+
+}  // namespace
 
 struct TRadioGroup::Buttons {
     QGroupBox* box = nullptr;
@@ -20,6 +59,12 @@ TRadioGroup::TRadioGroup(TComponent* owner)
     box->setFocusPolicy(Qt::NoFocus);
     buttons_->box = box.get();
     buttons_->group.setExclusive(true);
+    // Tab stops at the chosen item only, so that the group is one stop in the tab order.
+    QObject::connect(&buttons_->group, &QButtonGroup::buttonToggled, [this] {
+        bool chosen = GetItemIndex() >= 0;
+        for (QRadioButton* radio : buttons_->radios)
+            radio->setFocusPolicy(!chosen || radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    });
     SetNative(std::make_unique<Native>(std::move(box)));
 }
 
@@ -65,7 +110,7 @@ void TRadioGroup::SetItems(std::vector<String> items) {
     buttons_->radios.clear();
     items_ = std::move(items);
     for (const String& item : items_) {
-        auto* radio = new QRadioButton(QString::fromStdString(item), buttons_->box);
+        auto* radio = new RadioWidget(QString::fromStdString(item), buttons_->box);
         radio->setFocusPolicy(Qt::StrongFocus);
         buttons_->group.addButton(radio);
         buttons_->radios.push_back(radio);

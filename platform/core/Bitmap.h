@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "Color.h"
@@ -11,8 +14,13 @@
 // is painted with white as its see-through colour.
 class Bitmap {
 public:
+    // For a picture that its maker paints all over at once: its pixels start undefined, so
+    // that they are written once instead of twice.
+    struct Unfilled {};
+
     Bitmap() = default;
     Bitmap(std::int32_t width, std::int32_t height, Pixel fill = MakePixel(255, 255, 255));
+    Bitmap(std::int32_t width, std::int32_t height, Unfilled);
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
@@ -46,7 +54,25 @@ private:
     std::int32_t height_ = 0;
     int sourceBitsPerPixel_ = 32;
     std::uint64_t generation_ = 0;
-    std::vector<Pixel> pixels_;
+
+    // New pixels start as the memory had them unless a value is given. A large picture asks
+    // for huge pages where the system has them.
+    struct PixelAllocator {
+        using value_type = Pixel;
+        template <class U>
+        struct rebind {
+            using other = PixelAllocator;
+        };
+        Pixel* allocate(std::size_t n);
+        void deallocate(Pixel* p, std::size_t n) noexcept;
+        void construct(Pixel* p) { ::new (static_cast<void*>(p)) Pixel; }
+        template <class... Args>
+        void construct(Pixel* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) Pixel(std::forward<Args>(args)...);
+        }
+        friend bool operator==(PixelAllocator, PixelAllocator) { return true; }
+    };
+    std::vector<Pixel, PixelAllocator> pixels_;
 };
 
 // The colour a transparent image leaves out: the bottom-left pixel, or white for a

@@ -246,7 +246,17 @@ void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f
 }
 
 void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format&) {
-    for (std::uint32_t x = 0; x < n; ++x, src += 3) dst[x] = MakePixel(src[2], src[1], src[0]);
+    std::uint32_t x = 0;
+    // Four pixels from three words, B G R B | G R B G | R B G R: a word's low three bytes read
+    // as one are a pixel's blue, green and red, and kOpaque covers whatever lands above them.
+    for (; x + 4 <= n; x += 4, src += 12) {
+        const std::uint32_t a = Le32(src), b = Le32(src + 4), c = Le32(src + 8);
+        dst[x] = kOpaque | a;
+        dst[x + 1] = kOpaque | (a >> 24) | (b << 8);
+        dst[x + 2] = kOpaque | (b >> 16) | (c << 16);
+        dst[x + 3] = kOpaque | (c >> 8);
+    }
+    for (; x < n; ++x, src += 3) dst[x] = MakePixel(src[2], src[1], src[0]);
 }
 
 void Row32(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format&) {
@@ -300,10 +310,14 @@ void DecodeRows(std::span<const std::uint8_t> file, std::uint64_t offset, const 
     auto width = static_cast<std::uint32_t>(h.width);
     auto height = static_cast<std::int32_t>(h.height);
     for (std::int32_t row = 0; row < height; ++row, offset += stride) {
-        if (offset >= file.size()) return;
-        std::uint64_t avail = std::min<std::uint64_t>(stride, file.size() - offset);
-        auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(width, avail * 8 / h.bitCount));
-        decode(file.data() + offset, out.Row(h.topDown ? row : height - 1 - row), n, format);
+        Pixel* pixels = out.Row(h.topDown ? row : height - 1 - row);
+        std::uint32_t n = 0;
+        if (offset < file.size()) {
+            std::uint64_t avail = std::min<std::uint64_t>(stride, file.size() - offset);
+            n = static_cast<std::uint32_t>(std::min<std::uint64_t>(width, avail * 8 / h.bitCount));
+            decode(file.data() + offset, pixels, n, format);
+        }
+        std::fill(pixels + n, pixels + width, kUnreached);
     }
 }
 
@@ -315,7 +329,15 @@ public:
     RleDecoder(std::span<const std::uint8_t> data, const Palette& palette, Bitmap& out, bool four)
         : data_(data), palette_(palette), out_(out), four_(four) {}
 
+    // Pixels that the data skips or never reaches are painted as it goes, so that each pixel is
+    // written once.
     void Run() {
+        Decode();
+        Reach(static_cast<std::uint32_t>(out_.Height()), 0);
+    }
+
+private:
+    void Decode() {
         const std::uint32_t width = static_cast<std::uint32_t>(out_.Width());
         const std::uint32_t height = static_cast<std::uint32_t>(out_.Height());
         while (y_ < height && Has(2)) {
@@ -342,10 +364,24 @@ public:
         }
     }
 
-private:
     bool Has(std::size_t n) const { return data_.size() - pos_ >= n; }
 
-    Pixel* Row() { return out_.Row(out_.Height() - 1 - static_cast<std::int32_t>(y_)); }
+    Pixel* RowAt(std::uint32_t y) {
+        return out_.Row(out_.Height() - 1 - static_cast<std::int32_t>(y));
+    }
+    Pixel* Row() { return RowAt(y_); }
+
+    // Paints the unreached colour from where the data last wrote up to (y, x), in the order the
+    // data runs: rows bottom first, each left to right. The data never moves backwards.
+    void Reach(std::uint32_t y, std::uint32_t x) {
+        const auto width = static_cast<std::uint32_t>(out_.Width());
+        for (; filledY_ < y; ++filledY_, filledX_ = 0)
+            std::fill(RowAt(filledY_) + filledX_, RowAt(filledY_) + width, kUnreached);
+        if (filledY_ < static_cast<std::uint32_t>(out_.Height()) && filledX_ < x) {
+            std::fill(RowAt(filledY_) + filledX_, RowAt(filledY_) + x, kUnreached);
+            filledX_ = x;
+        }
+    }
 
     // How many of `count` pixels from x_ still fit on the row; moves x_ past them all.
     std::uint32_t Advance(std::uint32_t count) {
@@ -358,6 +394,8 @@ private:
     void Repeat(std::uint32_t count, std::uint32_t code) {
         std::uint32_t x = x_;
         std::uint32_t fit = Advance(count);
+        Reach(y_, x);
+        filledX_ = x + fit;
         Pixel* row = Row() + x;
         if (!four_) {
             std::fill(row, row + fit, palette_[code]);
@@ -375,6 +413,8 @@ private:
         const std::uint8_t* src = data_.data() + pos_;
         std::uint32_t x = x_;
         std::uint32_t fit = Advance(present);
+        Reach(y_, x);
+        filledX_ = x + fit;
         Pixel* row = Row() + x;
         for (std::uint32_t i = 0; i < fit; ++i)
             row[i] = palette_[four_ ? (src[i >> 1] >> ((i & 1) ? 0 : 4)) & 0xF : src[i]];
@@ -391,14 +431,17 @@ private:
     std::size_t pos_ = 0;
     std::uint32_t x_ = 0;
     std::uint32_t y_ = 0;
+    std::uint32_t filledX_ = 0;  // where the pixels defined so far end
+    std::uint32_t filledY_ = 0;
 };
 
-BmpResult Decode(std::span<const std::uint8_t> file) {
+BmpResult Decode(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
     HeaderResult parsed = ReadHeader(file);
     if (auto* error = std::get_if<BmpError>(&parsed)) return *error;
     const Header& h = std::get<Header>(parsed);
     if (auto error = CheckHeader(h)) return *error;
-    if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) > kMaxBmpPixels)
+    if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) >
+        std::min(maxPixels, kMaxBmpPixels))
         return TooLarge("picture too large");
 
     auto palette = ReadPalette(file, h);
@@ -414,11 +457,12 @@ BmpResult Decode(std::span<const std::uint8_t> file) {
     std::uint64_t offset = Le32(file.data() + 10);
     if (offset == 0) offset = h.tableOffset + TableEntries(h) * h.entrySize;
 
-    Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height), kUnreached);
+    Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height),
+               Bitmap::Unfilled{});
     out.SetSourceBitsPerPixel(h.bitCount);
     if (h.compression == kRle8 || h.compression == kRle4) {
-        if (offset < file.size())
-            RleDecoder(file.subspan(offset), *format.palette, out, h.compression == kRle4).Run();
+        auto data = offset < file.size() ? file.subspan(offset) : std::span<const std::uint8_t>();
+        RleDecoder(data, *format.palette, out, h.compression == kRle4).Run();
     } else {
         DecodeRows(file, offset, h, format, out);
     }
@@ -435,13 +479,13 @@ struct FileHandle {
 
 }  // namespace
 
-BmpResult DecodeBmp(std::span<const std::uint8_t> bytes) {
+BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
     if (bytes.empty()) return Bitmap();
     if (bytes.size() < kFileHeaderSize)
         return Fail(BmpError::Kind::StreamRead, "file header cut short");
     if (bytes[0] != 'B' || bytes[1] != 'M') return Invalid("not a BMP file");
     try {
-        return Decode(bytes);
+        return Decode(bytes, maxPixels);
     } catch (const std::bad_alloc&) {
         return TooLarge("out of memory");
     }

@@ -27,7 +27,8 @@ using BmpResult = std::variant<Bitmap, BmpError>;
 // The most pixels a picture may have; larger ones are refused before anything is allocated.
 constexpr std::uint64_t kMaxBmpPixels = std::uint64_t{1} << 28;
 
-BmpResult DecodeBmp(std::span<const std::uint8_t> bytes);
+// `maxPixels` lowers the size limit for callers that must stay in a smaller memory budget.
+BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = kMaxBmpPixels);
 
 // Opens `path` for reading only and decodes it. A path that is not a regular file (a
 // directory, a FIFO, a device) is refused without blocking on it.

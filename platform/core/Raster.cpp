@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <utility>
 
 namespace {
@@ -89,24 +90,43 @@ Span DiskRow(double cx, double cy, double r, double y) {
     return {cx - w, cx + w};
 }
 
-// The pixels of row y whose centres lie within r of the segment a-b.
-Span CapsuleRow(TPoint a, TPoint b, double r, double y) {
-    Span span = Hull(DiskRow(a.X, a.Y, r, y), DiskRow(b.X, b.Y, r, y));
-    double dx = double(b.X) - a.X;
-    double dy = double(b.Y) - a.Y;
-    double lengthSquared = dx * dx + dy * dy;
-    if (lengthSquared == 0) return span;
-    double v = y - a.Y;
-    // Along the segment: 0 <= (x - ax) * dx + v * dy <= |d|^2.
-    Span along = Solve(dx, v * dy, 0, lengthSquared);
-    // Across it: |(x - ax) * dy - v * dx| <= r * |d|.
-    double reach = r * std::sqrt(lengthSquared);
-    Span across = Solve(dy, -v * dx, -reach, reach);
-    Span slab = Meet(along, across);
-    if (!slab.IsEmpty()) slab = {slab.Lo + a.X, slab.Hi + a.X};
-    return Hull(span, slab);
-}
+// The pixels of a row whose centres lie within r of the segment a-b. What does not depend on
+// the row is worked out once a segment.
+class Capsule {
+public:
+    Capsule(TPoint a, TPoint b, double r)
+        : a_(a),
+          b_(b),
+          r_(r),
+          dx_(double(b.X) - a.X),
+          dy_(double(b.Y) - a.Y),
+          lengthSquared_(dx_ * dx_ + dy_ * dy_),
+          reach_(r * std::sqrt(lengthSquared_)) {}
 
+    Span Row(double y) const {
+        Span span = Hull(DiskRow(a_.X, a_.Y, r_, y), DiskRow(b_.X, b_.Y, r_, y));
+        if (lengthSquared_ == 0) return span;
+        double v = y - a_.Y;
+        // Along the segment: 0 <= (x - ax) * dx + v * dy <= |d|^2.
+        Span along = Solve(dx_, v * dy_, 0, lengthSquared_);
+        // Across it: |(x - ax) * dy - v * dx| <= r * |d|.
+        Span across = Solve(dy_, -v * dx_, -reach_, reach_);
+        Span slab = Meet(along, across);
+        if (!slab.IsEmpty()) slab = {slab.Lo + a_.X, slab.Hi + a_.X};
+        return Hull(span, slab);
+    }
+
+private:
+    TPoint a_, b_;
+    double r_, dx_, dy_, lengthSquared_, reach_;
+};
+
+// Built for SSE4.1 as well where the machine has it: its rounding instructions do ceil and
+// floor in one step. Neither build has fused multiply-adds, so both compute the same doubles
+// and the pixels never depend on the machine.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("sse4.1", "default")))
+#endif
 TRect DrawWideLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
     const double r = pen.Width / 2.0;
     const double eps = 1e-9;
@@ -114,9 +134,10 @@ TRect DrawWideLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen)
     std::int64_t top = std::max<std::int64_t>(std::min(from.Y, to.Y) - reach, 0);
     std::int64_t bottom =
         std::min<std::int64_t>(std::int64_t{std::max(from.Y, to.Y)} + reach, bitmap.Height() - 1);
+    const Capsule capsule(from, to, r);
     TRect changed;
     for (std::int64_t y = top; y <= bottom; ++y) {
-        Span span = CapsuleRow(from, to, r, static_cast<double>(y));
+        Span span = capsule.Row(static_cast<double>(y));
         if (span.IsEmpty()) continue;
         double lo = std::max(std::ceil(span.Lo - eps), 0.0);
         double hi = std::min(std::floor(span.Hi + eps), double(bitmap.Width() - 1));
@@ -142,9 +163,15 @@ TRect DrawLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
 
 TRect FillRect(Bitmap& bitmap, TRect rect, Pixel color) {
     TRect area = Intersect(rect, bitmap.Bounds());
-    for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-        Pixel* row = bitmap.Row(y);
-        std::fill(row + area.Left, row + area.Right, color);
+    // Full rows lie end to end and are filled as one run. The C library's wide-character fill
+    // is a 32-bit fill tuned for this machine, which the compiler's own loop is not.
+    static_assert(sizeof(wchar_t) == sizeof(Pixel));
+    const bool fullRows = area.Left == 0 && area.Right == bitmap.Width();
+    const auto width = static_cast<std::size_t>(area.Width());
+    for (std::int32_t y = area.Top; y < area.Bottom; y += fullRows ? area.Height() : 1) {
+        const std::size_t rows = fullRows ? static_cast<std::size_t>(area.Height()) : 1;
+        std::wmemset(reinterpret_cast<wchar_t*>(bitmap.Row(y) + area.Left),
+                     static_cast<wchar_t>(color), width * rows);
     }
     if (!area.IsEmpty()) bitmap.Touch();
     return area;

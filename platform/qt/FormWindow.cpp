@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,6 +23,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
         if (frame_.Width() != width() || frame_.Height() != height())
             frame_ = Bitmap(width(), height());
         QPainter painter(this);
+        // Positions and sizes are logical pixels; on a screen of higher density each pixel of
+        // the frame becomes a sharp block of device pixels, never a blur.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         for (const QRect& rect : event->region()) {
             form_.PaintClientArea(frame_, FromQRect(rect));
             QImage view(reinterpret_cast<const uchar*>(frame_.Row(0)), frame_.Width(),
@@ -51,6 +55,16 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     NotePointer(*event);
     Application->Guarded(
         &form_, [&] { form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+}
+
+// Alt+F4 closes the window as the system menu's Close does. Where a window manager keeps these
+// keys for itself they never come here, and its close request takes the same road.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {

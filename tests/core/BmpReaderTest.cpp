@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "BmpBuilder.h"
+#include "CaseName.h"
 
 namespace {
 
@@ -504,6 +505,71 @@ INSTANTIATE_TEST_SUITE_P(
                 {2, 1, 2, 200, 2, 1},
                 {"......", "......", "......", "11..11"}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// ---- The largest pictures the reader admits ----
+
+// A header announcing `width` × `height` at 8 bits, with no pixel data after its palette.
+Bytes Announcing(std::int32_t width, std::int32_t height) {
+    return Patched(Patched(Info8(), BmpField::Width, static_cast<std::uint32_t>(width)),
+                   BmpField::Height, static_cast<std::uint32_t>(height));
+}
+
+struct LimitCase {
+    const char* name;
+    std::int32_t width, height;
+    std::uint64_t maxPixels;
+    bool fits;
+};
+
+class BmpLimitTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(BmpLimitTest, RefusesOnlyWhatPassesTheLimit) {
+    const LimitCase& c = GetParam();
+    BmpResult result = DecodeBmp(Announcing(c.width, c.height), c.maxPixels);
+    if (!c.fits) {
+        EXPECT_TRUE(Refused(result, Kind::OutOfMemory));
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<Bitmap>(result)) << std::get<BmpError>(result).reason;
+    const Bitmap& b = std::get<Bitmap>(result);
+    EXPECT_EQ(b.Width(), c.width);
+    EXPECT_EQ(b.Height(), c.height);
+    EXPECT_EQ(b.At(c.width - 1, 0), kBlack);
+}
+
+constexpr std::uint64_t kSmallLimit = 1 << 16;
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BmpLimitTest,
+    testing::Values(LimitCase{"SquareAtTheLimit", 256, 256, kSmallLimit, true},
+                    LimitCase{"SquareJustOver", 257, 256, kSmallLimit, false},
+                    LimitCase{"OneRowAtTheLimit", 1 << 16, 1, kSmallLimit, true},
+                    LimitCase{"OneColumnJustOver", 1, (1 << 16) + 1, kSmallLimit, false},
+                    LimitCase{"LimitCannotBeRaised", 16385, 16384, kMaxBmpPixels * 4, false},
+                    // The real limit, a gigabyte of pixels: it takes about a second.
+                    LimitCase{"LargestAllowed", 16384, 16384, kMaxBmpPixels, true}),
+    CaseName());
+
+// Runs of the most pixels a pair can hold, filling every row to its end: the most work that
+// so little data can ask for.
+TEST(BmpRleWorstCase, RunsOverTheWholePictureSetEveryPixel) {
+    constexpr int kSide = 2048;
+    for (bool four : {false, true}) {
+        Bytes data;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; x += 255)
+                data.insert(data.end(), {static_cast<std::uint8_t>(std::min(255, kSide - x)),
+                                         static_cast<std::uint8_t>(four ? 0x77 : 7)});
+            data.insert(data.end(), {0, 0});
+        }
+        BmpPicture p{kSide, kSide, {}, TestPalette(16)};
+        BmpLayout layout{.bitCount = static_cast<std::uint16_t>(four ? 4 : 8),
+                         .compression = four ? BmpCompression::Rle4 : BmpCompression::Rle8,
+                         .colorsUsed = 16,
+                         .pixelData = data};
+        EXPECT_TRUE(SamePixels(DecodeBmp(BuildBmp(p, layout)), Bitmap(kSide, kSide, p.palette[7])))
+            << (four ? "RLE4" : "RLE8");
+    }
+}
 
 // ---- Reading files ----
 

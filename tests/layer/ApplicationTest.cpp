@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 
@@ -19,6 +20,7 @@ TProbeForm* ProbeForm = nullptr;
 TProbeForm* seenInConstructor = nullptr;
 std::function<void()> fault;
 int handled = 0;
+int completed = 0;  // handlers that ran to their end
 
 class TProbeForm : public TForm {
 public:
@@ -46,6 +48,7 @@ private:
     static void Run() {
         ++handled;
         if (fault) fault();
+        ++completed;
     }
 };
 
@@ -87,6 +90,7 @@ protected:
         ShownBoxes().clear();
         fault = nullptr;
         handled = 0;
+        completed = 0;
         Use(kProbeDesign);
     }
     void TearDown() override {
@@ -184,6 +188,99 @@ TEST_F(ProbeTest, TimerGoesOnTickingAfterAFailingTick) {
     EXPECT_GE(ShownBoxes().size(), 3u);
     EXPECT_EQ(ShownBoxes().size(), static_cast<std::size_t>(handled));
 }
+
+// ---- A handler that fails over and over ----
+
+enum class Way { Click, Press, Hover, Tick };
+
+struct RepeatCase {
+    const char* name;
+    Way way;
+    bool abort;  // EAbort, which shows nothing, instead of a plain Exception
+};
+
+class RepeatedFaultTest : public ProbeTest, public testing::WithParamInterface<RepeatCase> {
+protected:
+    // Delivers `times` events the given way, each reaching a handler once.
+    void Deliver(Mouse& mouse, int times) {
+        const int until = handled + times;
+        switch (GetParam().way) {
+            case Way::Click:
+                for (int i = 0; i < times; ++i) ClickGo();
+                break;
+            case Way::Press:
+                for (int i = 0; i < times; ++i) {
+                    mouse.Press({10, 10});
+                    mouse.Release({10, 10});
+                }
+                break;
+            case Way::Hover:
+                for (int i = 0; i < times; ++i) mouse.Move({11 + i % 2, 10});
+                break;
+            case Way::Tick: {
+                auto inner = fault;
+                fault = [until, inner] {
+                    if (handled == until) ProbeForm->Ticker->Enabled = false;
+                    if (inner) inner();
+                };
+                ProbeForm->Ticker->Interval = 1;
+                ProbeForm->Ticker->Enabled = true;
+                // Waiting on the loop itself, not in the sleeps of QTest::qWait, lets every
+                // millisecond tick through; the wake-up only bounds a wait for a lost timer.
+                QElapsedTimer clock;
+                clock.start();
+                QTimer wake;
+                wake.start(100);
+                while (handled < until && clock.elapsed() < 30000)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                fault = inner;
+                break;
+            }
+        }
+        EXPECT_EQ(handled, until);
+    }
+};
+
+TEST_P(RepeatedFaultTest, EachFailureIsReportedAndTheLoopGoesOn) {
+    constexpr int kRepeats = 1000;
+    Create();
+    Mouse mouse(ProbeForm);
+    mouse.Move({10, 10});  // so that the first press comes without a move of its own
+    Pump();
+    handled = completed = 0;
+    ShownBoxes().clear();
+
+    if (GetParam().abort)
+        fault = [] { throw EAbort(); };
+    else
+        fault = [] { throw Exception("boom"); };
+    Deliver(mouse, kRepeats);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(ShownBoxes().size(), GetParam().abort ? 0u : std::size_t{kRepeats});
+    for (const ShownBox& box : ShownBoxes()) {
+        ASSERT_EQ(box.text, "boom.");
+        ASSERT_EQ(box.captureWhenShown, nullptr);
+    }
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+
+    std::size_t boxes = ShownBoxes().size();
+    fault = nullptr;
+    Deliver(mouse, 1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(ShownBoxes().size(), boxes);
+    EXPECT_TRUE(WidgetOf(ProbeForm)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RepeatedFaultTest,
+                         testing::Values(RepeatCase{"Click", Way::Click, false},
+                                         RepeatCase{"Press", Way::Press, false},
+                                         RepeatCase{"Hover", Way::Hover, false},
+                                         RepeatCase{"Tick", Way::Tick, false},
+                                         RepeatCase{"ClickAbort", Way::Click, true},
+                                         RepeatCase{"PressAbort", Way::Press, true},
+                                         RepeatCase{"HoverAbort", Way::Hover, true},
+                                         RepeatCase{"TickAbort", Way::Tick, true}),
+                         CaseName());
 
 struct DesignCase {
     const char* name;

@@ -1,0 +1,84 @@
+#include "Scene.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWindow>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "Application.h"
+#include "BmpBuilder.h"
+#include "qt/Native.h"
+
+namespace {
+
+std::vector<std::uint8_t> Sprite() {
+    BmpPicture picture{32, 32, {}, {}};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            bool body = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 120;
+            picture.pixels.push_back(body ? MakePixel(200, 40, 40) : MakePixel(48, 96, 144));
+        }
+    return BuildBmp(picture);
+}
+
+QApplication* qt = nullptr;
+
+}  // namespace
+
+Scene::Scene(int width, int height, bool shown) {
+    if (!dir_.isValid()) throw std::runtime_error("no scratch directory");
+    const std::vector<std::uint8_t> sprite = Sprite();
+    std::ofstream(dir_.filePath("import.bmp").toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(sprite.data()),
+               static_cast<std::streamsize>(sprite.size()));
+    Application->CreateForm(&Form1);
+    Form1->ClientWidth = width;
+    Form1->ClientHeight = height;
+    if (shown) {
+        Form1->Show();
+        QWindow* window = Form1->GetNative()->widget->windowHandle();
+        for (int i = 0; i < 1000 && !(window && window->isExposed()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!window || !window->isExposed()) throw std::runtime_error("the window never showed");
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    Form1->Button1Click(Form1->Button1);
+    QDir::setCurrent(previous);
+    QCoreApplication::processEvents();
+}
+
+Scene::~Scene() {
+    delete Form1;
+    Form1 = nullptr;
+    QCoreApplication::processEvents();
+}
+
+void Scene::Scribble() {
+    TCanvas* canvas = Form1->Image2->Canvas;
+    const int w = Form1->Image2->Width, h = Form1->Image2->Height;
+    for (int i = 0; i < 12; ++i) {
+        canvas->MoveTo(w * i / 12, h / 4);
+        canvas->LineTo(w * (i + 1) / 12, 3 * h / 4);
+    }
+}
+
+void StartApplication(int& argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qt = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application = new TApplication("spritesketch");
+    Application->SetErrorBoxPresenter([](const String& caption, const String& text) {
+        std::cerr << caption << ": " << text << '\n';
+        std::exit(1);
+    });
+}
+
+void StopApplication() {
+    delete Application;
+    Application = nullptr;
+    delete qt;
+    qt = nullptr;
+}

@@ -1,0 +1,51 @@
+// Feeds arbitrary bytes to the BMP decoder: it must give a picture or a refusal, never crash,
+// and stay within the memory budget of the run.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "BmpReader.h"
+
+namespace {
+
+// A 60-byte file may announce a picture of a gigabyte; a smaller cap keeps such files within
+// the fuzzer's memory limit while leaving every decoding path reachable.
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 18;
+
+void Check(bool holds) {
+    if (!holds) std::abort();
+}
+
+bool KnownDepth(int bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    BmpResult result = DecodeBmp(std::span<const std::uint8_t>(data, size), kMaxPixels);
+    if (const auto* error = std::get_if<BmpError>(&result)) {
+        Check(error->kind != BmpError::Kind::CannotOpen);
+        Check(error->kind != BmpError::Kind::OutOfMemory || error->systemCode == ENOMEM);
+        Check(!error->reason.empty());
+        return 0;
+    }
+    const Bitmap& picture = std::get<Bitmap>(result);
+    if (size == 0) {
+        Check(picture.IsEmpty());
+        return 0;
+    }
+    Check(picture.Width() > 0 && picture.Height() > 0);
+    Check(static_cast<std::uint64_t>(picture.Width()) * picture.Height() <= kMaxPixels);
+    Check(KnownDepth(picture.SourceBitsPerPixel()));
+    // Reading every pixel lets the sanitizers see any that lie outside the allocation.
+    Pixel opaque = ~Pixel{0};
+    for (std::int32_t y = 0; y < picture.Height(); ++y) {
+        const Pixel* row = picture.Row(y);
+        for (std::int32_t x = 0; x < picture.Width(); ++x) opaque &= row[x];
+    }
+    Check((opaque & kOpaque) == kOpaque);
+    return 0;
+}

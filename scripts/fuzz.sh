@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses with clang into build-fuzz/ and runs both at once. Any crash,
+# hang or out-of-memory fails the run and leaves the input under build-fuzz/findings/.
+# Usage: scripts/fuzz.sh [seconds, default 60] [processes per harness, default 1]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+seconds=${1:-60}
+workers=${2:-1}
+build=$root/build-fuzz
+
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build"
+rm -rf "$build/seeds"
+"$build/make_seeds" "$build/seeds/bmp" "$build/seeds/design" form/Unit1.dfm
+mkdir -p "$build/corpus/bmp" "$build/corpus/design" "$build/findings"
+
+# ASan holds freed memory back to catch late uses; at its default of 256 MB that alone would
+# break the memory limit, which is meant for what the readers themselves keep.
+export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10
+
+# The processes of one harness share its corpus; each writes its own log, fuzz-<n>.log.
+run() {
+    local name=$1 logs=$build/logs/$1
+    rm -rf "$logs"
+    mkdir -p "$logs"
+    cd "$logs"
+    "$build/${name}_fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" \
+        -rss_limit_mb=256 -timeout=2 -dict="$root/fuzz/$name.dict" \
+        -artifact_prefix="$build/findings/" "$build/corpus/$name" "$build/seeds/$name" \
+        >main.log 2>&1
+}
+
+summary() {
+    awk '/^Done [0-9]+ runs/ { runs += $2 }
+         /^#[0-9]+/ { for (i = 1; i < NF; i++) {
+                          if ($i == "cov:" && $(i + 1) > cov) cov = $(i + 1)
+                          if ($i == "ft:" && $(i + 1) > ft) ft = $(i + 1) } }
+         END { printf "%d executions, cov %d, ft %d\n", runs, cov, ft }' "$build/logs/$1"/fuzz-*.log
+}
+
+start=$SECONDS
+run bmp &
+bmp=$!
+run design &
+design=$!
+status=0
+for name in bmp design; do
+    if wait "${!name}"; then
+        echo "$name: $(summary "$name") in $((SECONDS - start)) s"
+    else
+        status=1
+        echo "$name: finding, see $build/logs/$name/ and $build/findings/" >&2
+        grep -hE 'ERROR|SUMMARY' "$build/logs/$name"/fuzz-*.log | head -n 5 >&2
+    fi
+done
+exit "$status"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks what it holds: the installed files under /usr, the
+# dependencies a clean system needs to run it, and a launcher that points into /usr.
+# Usage: package-test.sh <cpack> <build directory>
+set -euo pipefail
+cpack=$1 build=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
+debs=("$work"/*.deb)
+[[ -f ${debs[0]} ]] || fail "no package built"
+deb=${debs[0]}
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+    [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
+        fail "Depends: $depends lacks $package"
+done
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in usr/bin/spritesketch usr/share/spritesketch/import.bmp \
+    usr/share/spritesketch/import2.bmp usr/share/applications/spritesketch.desktop \
+    usr/share/icons/hicolor/32x32/apps/spritesketch.png; do
+    grep -qx "./$file" <<<"$contents" || fail "the package lacks /$file"
+done
+
+launcher=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/spritesketch.desktop)
+grep -qx 'Exec="/usr/bin/spritesketch"' <<<"$launcher" || fail "launcher: $launcher"
+grep -qx 'Path=/usr/share/spritesketch' <<<"$launcher" || fail "launcher: $launcher"
+echo "$(basename "$deb"): Depends: $depends"

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The program seen from outside: its own X server, real input through XTEST, and the screen's
+// pixels as a user would see them. Nothing here knows how the program is built.
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Colours as 0xRRGGBB.
+using Rgb = std::uint32_t;
+std::string HexOf(Rgb color);
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Rect&) const = default;
+};
+std::string ToString(const Rect& r);
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << ToString(r);
+}
+
+// What a rectangle of the screen showed at one moment.
+class Shot {
+public:
+    Shot() = default;
+    Shot(int width, int height, std::vector<Rgb> pixels, Clock::time_point taken)
+        : width_(width), height_(height), pixels_(std::move(pixels)), taken_(taken) {}
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Clock::time_point Taken() const { return taken_; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    Rgb At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    void SavePng(const std::filesystem::path& path) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Rgb> pixels_;
+    Clock::time_point taken_{};
+};
+
+// A child process, ended when this goes.
+class Process {
+public:
+    // Starts `argv` in `directory` with the extra variables `env`, output to `log`.
+    Process(const std::vector<std::string>& argv, const std::filesystem::path& directory,
+            const std::vector<std::string>& env, const std::filesystem::path& log);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // The exit code once the process has ended by itself within `timeout`; a death by a
+    // signal reads as 128 plus the signal.
+    std::optional<int> WaitExit(milliseconds timeout);
+
+private:
+    int pid_ = -1;
+    std::optional<int> status_;
+};
+
+typedef unsigned long XWindow;
+struct _XDisplay;
+
+// A fresh Xvfb on a display number nobody else holds, and a client connection to it.
+class Desktop {
+public:
+    explicit Desktop(const std::filesystem::path& logDirectory);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    std::string DisplayName() const { return ":" + std::to_string(display_); }
+
+    // Mapped windows that a window manager would manage, bottom to top.
+    std::vector<XWindow> TopLevels();
+    std::string Title(XWindow window);
+    // The window's inside, in screen coordinates; nothing when it is gone.
+    std::optional<Rect> Bounds(XWindow window);
+    Shot Capture(const Rect& screenArea);
+
+    // What a window manager would do.
+    void Focus(XWindow window);
+    XWindow Focused();
+    void Resize(XWindow window, int width, int height);
+    bool TakesDeleteRequests(XWindow window);
+    void RequestClose(XWindow window);
+
+    // What a user would do, in screen coordinates.
+    void MoveTo(Point screen);
+    void Button(int button, bool down);
+    void Key(unsigned long keysym);
+
+private:
+    _XDisplay* x_ = nullptr;
+    int display_ = -1;
+    std::optional<Process> server_;
+};

@@ -1,0 +1,242 @@
+// The built program on a real X server, driven and watched from outside as a user meets it.
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "Scenario.h"
+
+namespace {
+
+using namespace Design;
+
+Rect Shifted(const Rect& r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.width, r.height};
+}
+Rect Grown(const Rect& r, int by) {
+    return {r.left - by, r.top - by, r.width + 2 * by, r.height + 2 * by};
+}
+
+// The button and the group, each alone in a margin of plain background around its place; a
+// window grown by (dx, dy) moves both by that much. The style draws the group's frame a few
+// pixels inside its place at the left and the top, where it leaves room for a title.
+std::string ControlsComplaint(const Shot& shot, int dx, int dy) {
+    Rgb background = shot.At(shot.Width() / 2, shot.Height() / 2);
+    Rect button = Shifted(kButton, dx, dy), group = Shifted(kGroup, dx, dy);
+    Rect seen = Extent(shot, Grown(button, 3), background);
+    if (seen != button) return "button shows at " + ToString(seen) + ", not " + ToString(button);
+    seen = Extent(shot, Grown(group, 3), background);
+    bool framed = seen.left + seen.width == group.left + group.width &&
+                  seen.top + seen.height == group.top + group.height && seen.left >= group.left &&
+                  seen.left <= group.left + 2 && seen.top >= group.top && seen.top <= group.top + 6;
+    if (!framed) return "radio group shows at " + ToString(seen) + ", not in " + ToString(group);
+    return "";
+}
+
+std::string SpriteComplaint(const Shot& shot, const Sprite& sprite) {
+    return SpriteLeft(shot, sprite) ? "" : "no sprite on its track";
+}
+
+int ElapsedMs(Clock::time_point since, Clock::time_point until) {
+    return static_cast<int>(std::chrono::duration_cast<milliseconds>(until - since).count());
+}
+
+using Start = ProgramTest;
+using Drawing = ProgramTest;
+using Init = ProgramTest;
+using ErrorBox = ProgramTest;
+using Window = ProgramTest;
+
+TEST_F(Start, OneWindowTitledForm1WithItsControlsAtTheirStoredPlaces) {
+    Launch({"import.bmp"});
+    Shot shot = AwaitShot("the controls", [](const Shot& s) { return ControlsComplaint(s, 0, 0); });
+    EXPECT_EQ(desktop_->TopLevels().size(), 1u);
+    EXPECT_EQ(desktop_->Title(window_), "Form1");
+    EXPECT_EQ(desktop_->Bounds(window_),
+              (Rect{kWindowAt.x, kWindowAt.y, kClientWidth, kClientHeight}));
+    // Neither a sprite nor a surface shows before the first Init.
+    Rgb background = shot.At(kClientWidth / 2, kClientHeight / 2);
+    EXPECT_EQ(Extent(shot, {0, 0, kClientWidth, kGroup.top - 3}, background), Rect{});
+}
+
+TEST_F(Drawing, DragDrawsBlackHairlinesAndTheTitleFollowsIt) {
+    Launch({});
+    Shot before = Capture();
+    // Moves with no button held draw nothing.
+    for (Point p : {Point{100, 40}, Point{300, 40}, Point{300, 60}}) MoveTo(p);
+    StartStroke({60, 80});
+    StrokeTo({160, 80});
+    StrokeTo({160, 150});
+    EndStroke();
+    Shot drawn = AwaitShot("a black stroke", [](const Shot& s) {
+        return LineComplaint(s, {61, 80}, {160, 80}, kBlack, 1) +
+               LineComplaint(s, {160, 80}, {160, 150}, kBlack, 1);
+    });
+    EXPECT_NE(drawn.At(160, 150), kBlack) << "the last segment's end point is left out";
+    EXPECT_EQ(desktop_->Title(window_), "160, 150");
+    int changed = 0;
+    for (int y = 30; y < 70; ++y)
+        for (int x = 90; x < 310; ++x) changed += drawn.At(x, y) != before.At(x, y);
+    EXPECT_EQ(changed, 0) << "pixels changed along the moves without a button";
+}
+
+TEST_F(Drawing, DragOutOfTheWindowGoesOnWithCoordinatesBeyondIt) {
+    Launch({});
+    StartStroke({40, 100});
+    StrokeTo({-12, 40});
+    EndStroke();
+    AwaitShot("the stroke clipped at the left edge", [](const Shot& s) {
+        for (int y = 40; y <= 100; ++y)
+            if (s.At(0, y) == kBlack) return std::string();
+        return std::string("no black pixel in column 0");
+    });
+}
+
+TEST_F(Init, ByMouseFramesTheMovingSpriteAndTurnsThePenBlue) {
+    Launch({"import.bmp"});
+    const Sprite ship(SampleSprite("import.bmp"));
+    Click(Centre(kButton));
+    const auto clicked = Clock::now();
+    Shot framed = AwaitShot("the frame", [&](const Shot& s) {
+        return FrameComplaint(s, ship.height) + SpriteComplaint(s, ship);
+    });
+    std::cout << "click to first capture with the frame: " << ElapsedMs(clicked, framed.Taken())
+              << " ms\n";
+
+    // Every capture finds the sprite on the 5-pixel grid of its track, moving right.
+    std::vector<std::pair<int, int>> track{
+        {ElapsedMs(clicked, framed.Taken()), *SpriteLeft(framed, ship)}};
+    AwaitShot("the sprite three steps on", [&](const Shot& s) {
+        std::optional<int> left = SpriteLeft(s, ship);
+        if (!left) return std::string("no sprite on its track");
+        if (*left != track.back().second) track.push_back({ElapsedMs(clicked, s.Taken()), *left});
+        return *left >= track.front().second + 15 ? "" : "sprite at x = " + std::to_string(*left);
+    });
+    std::cout << "sprite's left edge against the time since the click:";
+    for (auto [ms, left] : track) std::cout << "  " << ms << " ms: " << left;
+    std::cout << "\n";
+    for (std::size_t i = 0; i < track.size(); ++i) {
+        EXPECT_EQ(track[i].second % 5, 0) << "at " << track[i].first << " ms";
+        if (i > 0) {
+            EXPECT_GT(track[i].second, track[i - 1].second) << "at " << track[i].first << " ms";
+        }
+    }
+
+    // A stroke down across the track, a little ahead of the sprite, and along below it.
+    const int x = track.back().second + ship.width + 12;
+    StartStroke({x - 1, 30});
+    StrokeTo({x, 170});
+    StrokeTo({x + 80, 170});
+    EndStroke();
+    Shot drawn = AwaitShot("a blue 3-px stroke", [&](const Shot& s) {
+        return LineComplaint(s, {x, 30}, {x, 170}, kBlue, 3) +
+               LineComplaint(s, {x, 170}, {x + 80, 170}, kBlue, 3);
+    });
+    // The stroke stays drawn over the sprite as it passes beneath.
+    AwaitShot("the sprite beneath the stroke", [&](const Shot& s) {
+        std::optional<int> left = SpriteLeft(s, ship);
+        if (!left) return std::string("no sprite on its track");
+        int column = x - *left;
+        bool beneath = false;
+        for (int row = 2; column >= 0 && column < ship.width && row < ship.height - 2; ++row)
+            beneath = beneath || ship.pixels[static_cast<std::size_t>(row * ship.width + column)] !=
+                                     ship.seeThrough;
+        if (!beneath) return "sprite at x = " + std::to_string(*left) + ", not under the stroke";
+        return LineComplaint(s, {x, 30}, {x, kSpriteTop + ship.height - 3}, kBlue, 3);
+    });
+    if (const char* path = std::getenv("SPRITESKETCH_SCREENSHOT")) drawn.SavePng(path);
+}
+
+TEST_F(Init, ByKeyboardFromTheFocusedButtonAndTheSecondRadioItem) {
+    Launch({"import.bmp", "import2.bmp"});
+    const Sprite ship(SampleSprite("import.bmp")), creature(SampleSprite("import2.bmp"));
+    ASSERT_NE(ship.height, creature.height) << "the two frames would look alike";
+    // The button holds the focus from the start.
+    Key(XK_space);
+    AwaitShot("the first sprite's frame", [&](const Shot& s) {
+        return FrameComplaint(s, ship.height) + SpriteComplaint(s, ship);
+    });
+    // To the group, on to "2", and back to the button.
+    for (unsigned long key : {XK_Tab, XK_Right, XK_Tab, XK_space}) Key(key);
+    AwaitShot("the second sprite's frame", [&](const Shot& s) {
+        return FrameComplaint(s, creature.height) + SpriteComplaint(s, creature);
+    });
+}
+
+TEST_F(ErrorBox, MissingFileShowsAModalBoxAndEnterDismissesIt) {
+    Launch({"import.bmp"});
+    const Sprite ship(SampleSprite("import.bmp"));
+    auto spriteAt = [&](const Shot& s) { return SpriteLeft(s, ship); };
+    Click(Centre(kButton));
+    AwaitShot("the sprite on its way", [&](const Shot& s) {
+        return spriteAt(s).value_or(0) >= 20 ? "" : "sprite not past x = 20 yet";
+    });
+
+    std::filesystem::remove(Scratch() / "import.bmp");
+    Click(Centre(kButton));
+    XWindow box = 0;
+    Await("the error box", [&] {
+        std::vector<XWindow> windows = desktop_->TopLevels();
+        if (windows.size() != 2) return std::to_string(windows.size()) + " top-level windows";
+        box = windows.back() == window_ ? windows.front() : windows.back();
+        return std::string();
+    });
+    EXPECT_EQ(desktop_->Title(box), "spritesketch");
+    desktop_->Focus(box);
+
+    // The failed Init has stopped the sprite at its start.
+    AwaitShot("the sprite back at its start",
+              [&](const Shot& s) { return spriteAt(s) == 5 ? "" : "sprite not at x = 5"; });
+    Await(
+        "the sprite to stay", [&] { return spriteAt(Capture()) == 5 ? "" : "the sprite moved"; },
+        milliseconds(300));
+    // Input to the main window goes nowhere meanwhile; it is all handled before the Enter.
+    Press({60, 100});
+    MoveTo({90, 120});
+    MoveTo({120, 150});
+    Release();
+    Click(Centre(kButton));
+    Key(XK_Return);
+    std::cerr << "main " << window_ << " box " << box << " focus " << desktop_->Focused() << "\n";
+    Await("the box to go", [&] {
+        std::cerr << "focus " << desktop_->Focused() << "\n";
+        std::size_t count = desktop_->TopLevels().size();
+        return count == 1 ? "" : std::to_string(count) + " top-level windows";
+    });
+    EXPECT_EQ(desktop_->Title(window_), "Form1");
+    Shot after = Capture();
+    EXPECT_EQ(Extent(after, {50, 90, 80, 70}, after.At(200, 150)), Rect{}) << "a stroke was drawn";
+
+    // With the file back, Init starts the sprite again.
+    std::filesystem::copy_file(SampleSprite("import.bmp"), Scratch() / "import.bmp");
+    Click(Centre(kButton));
+    AwaitShot("the sprite moving again", [&](const Shot& s) {
+        return spriteAt(s).value_or(0) >= 10 ? "" : "sprite not past x = 5";
+    });
+}
+
+TEST_F(Window, ResizedKeepsControlsAnchoredAndTheSurfaceUnderThePointer) {
+    Launch({});
+    desktop_->Resize(window_, kClientWidth + 100, kClientHeight + 100);
+    AwaitShot("the controls moved with the corner",
+              [](const Shot& s) { return ControlsComplaint(s, 100, 100); });
+    EXPECT_EQ(desktop_->Bounds(window_),
+              (Rect{kWindowAt.x, kWindowAt.y, kClientWidth + 100, kClientHeight + 100}));
+    // The surface has grown with the window: a stroke starts out where it was not before.
+    StartStroke({560, 250});
+    EndStroke();
+}
+
+TEST_F(Window, CloseRequestEndsTheProgramWithExitCodeZero) {
+    Launch({"import.bmp"});
+    const Sprite ship(SampleSprite("import.bmp"));
+    Click(Centre(kButton));
+    AwaitShot("the frame", [&](const Shot& s) { return FrameComplaint(s, ship.height); });
+    ASSERT_TRUE(desktop_->TakesDeleteRequests(window_));
+    desktop_->RequestClose(window_);
+    EXPECT_EQ(program_->WaitExit(milliseconds(10000)), std::optional<int>(0));
+}
+
+}  // namespace
