@@ -220,7 +220,12 @@ void Desktop::Focus(XWindow window) {
     XSync(x_, False);
 }
 
-XWindow Desktop::Focused() { Window w = 0; int r = 0; XGetInputFocus(x_, &w, &r); return w; }
+XWindow Desktop::Focused() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x_, &focus, &revert);
+    return focus;
+}
 
 void Desktop::Resize(XWindow window, int width, int height) {
     XResizeWindow(x_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -248,6 +253,41 @@ void Desktop::RequestClose(XWindow window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(x_, window, False, NoEventMask, &event);
     XSync(x_, False);
+}
+
+bool Desktop::Ping(XWindow window, milliseconds timeout) {
+    Window root = DefaultRootWindow(x_);
+    Atom protocols = XInternAtom(x_, "WM_PROTOCOLS", False);
+    Atom ping = XInternAtom(x_, "_NET_WM_PING", False);
+    // The answer goes to the root window, where a window manager would listen.
+    XSelectInput(x_, root, StructureNotifyMask | SubstructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = ++pings_;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(x_, window, False, NoEventMask, &event);
+    XFlush(x_);
+    bool answered = false;
+    auto deadline = Clock::now() + timeout;
+    while (!answered && Clock::now() < deadline) {
+        while (!answered && XPending(x_)) {
+            XNextEvent(x_, &event);
+            answered = event.type == ClientMessage && event.xclient.message_type == protocols &&
+                       event.xclient.data.l[0] == static_cast<long>(ping) &&
+                       event.xclient.data.l[1] == pings_;
+        }
+        if (!answered) {
+            pollfd ready{ConnectionNumber(x_), POLLIN, 0};
+            poll(&ready, 1, 5);
+        }
+    }
+    XSelectInput(x_, root, NoEventMask);
+    XSync(x_, True);
+    return answered;
 }
 
 void Desktop::MoveTo(Point screen) {

@@ -97,10 +97,13 @@ public:
 
     // What a window manager would do.
     void Focus(XWindow window);
-    XWindow Focused();
     void Resize(XWindow window, int width, int height);
+    XWindow Focused();
     bool TakesDeleteRequests(XWindow window);
     void RequestClose(XWindow window);
+    // Whether the window's client answers a _NET_WM_PING within `timeout`: once it has, it has
+    // taken in every event that the server sent it before.
+    bool Ping(XWindow window, milliseconds timeout = milliseconds(10000));
 
     // What a user would do, in screen coordinates.
     void MoveTo(Point screen);
@@ -110,5 +113,6 @@ public:
 private:
     _XDisplay* x_ = nullptr;
     int display_ = -1;
+    long pings_ = 0;
     std::optional<Process> server_;
 };

@@ -28,15 +28,26 @@ std::string ControlsComplaint(const Shot& shot, int dx, int dy) {
     Rect seen = Extent(shot, Grown(button, 3), background);
     if (seen != button) return "button shows at " + ToString(seen) + ", not " + ToString(button);
     seen = Extent(shot, Grown(group, 3), background);
+    int inLeft = seen.left - group.left, inTop = seen.top - group.top;
     bool framed = seen.left + seen.width == group.left + group.width &&
-                  seen.top + seen.height == group.top + group.height && seen.left >= group.left &&
-                  seen.left <= group.left + 2 && seen.top >= group.top && seen.top <= group.top + 6;
+                  seen.top + seen.height == group.top + group.height && inLeft >= 0 &&
+                  inLeft <= 2 && inTop >= 0 && inTop <= 6;
     if (!framed) return "radio group shows at " + ToString(seen) + ", not in " + ToString(group);
     return "";
 }
 
 std::string SpriteComplaint(const Shot& shot, const Sprite& sprite) {
     return SpriteLeft(shot, sprite) ? "" : "no sprite on its track";
+}
+
+// Whether the sprite has pixels to show in `column` between rows `top` and `bottom`.
+bool Opaque(const Sprite& sprite, int column, int top, int bottom) {
+    if (column < 0 || column >= sprite.width) return false;
+    for (int row = top; row < bottom; ++row)
+        if (sprite.pixels[static_cast<std::size_t>(row * sprite.width + column)] !=
+            sprite.seeThrough)
+            return true;
+    return false;
 }
 
 int ElapsedMs(Clock::time_point since, Clock::time_point until) {
@@ -50,6 +61,7 @@ using ErrorBox = ProgramTest;
 using Window = ProgramTest;
 
 TEST_F(Start, OneWindowTitledForm1WithItsControlsAtTheirStoredPlaces) {
+    // A sprite file at hand changes nothing before Init.
     Launch({"import.bmp"});
     Shot shot = AwaitShot("the controls", [](const Shot& s) { return ControlsComplaint(s, 0, 0); });
     EXPECT_EQ(desktop_->TopLevels().size(), 1u);
@@ -71,8 +83,8 @@ TEST_F(Drawing, DragDrawsBlackHairlinesAndTheTitleFollowsIt) {
     StrokeTo({160, 150});
     EndStroke();
     Shot drawn = AwaitShot("a black stroke", [](const Shot& s) {
-        return LineComplaint(s, {61, 80}, {160, 80}, kBlack, 1) +
-               LineComplaint(s, {160, 80}, {160, 150}, kBlack, 1);
+        return AllOf({LineComplaint(s, {61, 80}, {160, 80}, kBlack, 1),
+                      LineComplaint(s, {160, 80}, {160, 150}, kBlack, 1)});
     });
     EXPECT_NE(drawn.At(160, 150), kBlack) << "the last segment's end point is left out";
     EXPECT_EQ(desktop_->Title(window_), "160, 150");
@@ -97,10 +109,16 @@ TEST_F(Drawing, DragOutOfTheWindowGoesOnWithCoordinatesBeyondIt) {
 TEST_F(Init, ByMouseFramesTheMovingSpriteAndTurnsThePenBlue) {
     Launch({"import.bmp"});
     const Sprite ship(SampleSprite("import.bmp"));
+    // A stroke from before, for Init to wipe.
+    StartStroke({100, 120});
+    StrokeTo({300, 120});
+    EndStroke();
     Click(Centre(kButton));
     const auto clicked = Clock::now();
     Shot framed = AwaitShot("the frame", [&](const Shot& s) {
-        return FrameComplaint(s, ship.height) + SpriteComplaint(s, ship);
+        bool wiped = Extent(s, {100, 118, 202, 5}, s.At(250, 180)) == Rect{};
+        return AllOf({FrameComplaint(s, ship.height), SpriteComplaint(s, ship),
+                      wiped ? "" : "the stroke from before Init"});
     });
     std::cout << "click to first capture with the frame: " << ElapsedMs(clicked, framed.Taken())
               << " ms\n";
@@ -130,23 +148,20 @@ TEST_F(Init, ByMouseFramesTheMovingSpriteAndTurnsThePenBlue) {
     StrokeTo({x, 170});
     StrokeTo({x + 80, 170});
     EndStroke();
-    Shot drawn = AwaitShot("a blue 3-px stroke", [&](const Shot& s) {
-        return LineComplaint(s, {x, 30}, {x, 170}, kBlue, 3) +
-               LineComplaint(s, {x, 170}, {x + 80, 170}, kBlue, 3);
+    AwaitShot("a blue 3-px stroke", [&](const Shot& s) {
+        return AllOf({LineComplaint(s, {x, 30}, {x, 170}, kBlue, 3),
+                      LineComplaint(s, {x, 170}, {x + 80, 170}, kBlue, 3)});
     });
     // The stroke stays drawn over the sprite as it passes beneath.
-    AwaitShot("the sprite beneath the stroke", [&](const Shot& s) {
+    Shot crossed = AwaitShot("the sprite beneath the stroke", [&](const Shot& s) {
         std::optional<int> left = SpriteLeft(s, ship);
         if (!left) return std::string("no sprite on its track");
-        int column = x - *left;
-        bool beneath = false;
-        for (int row = 2; column >= 0 && column < ship.width && row < ship.height - 2; ++row)
-            beneath = beneath || ship.pixels[static_cast<std::size_t>(row * ship.width + column)] !=
-                                     ship.seeThrough;
-        if (!beneath) return "sprite at x = " + std::to_string(*left) + ", not under the stroke";
-        return LineComplaint(s, {x, 30}, {x, kSpriteTop + ship.height - 3}, kBlue, 3);
+        const int top = 30, bottom = kSpriteTop + ship.height - 3;
+        if (!Opaque(ship, x - *left, top - kSpriteTop, bottom - kSpriteTop))
+            return "sprite at x = " + std::to_string(*left) + ", not under the stroke";
+        return LineComplaint(s, {x, top}, {x, bottom}, kBlue, 3);
     });
-    if (const char* path = std::getenv("SPRITESKETCH_SCREENSHOT")) drawn.SavePng(path);
+    if (const char* path = std::getenv("SPRITESKETCH_SCREENSHOT")) crossed.SavePng(path);
 }
 
 TEST_F(Init, ByKeyboardFromTheFocusedButtonAndTheSecondRadioItem) {
@@ -156,12 +171,12 @@ TEST_F(Init, ByKeyboardFromTheFocusedButtonAndTheSecondRadioItem) {
     // The button holds the focus from the start.
     Key(XK_space);
     AwaitShot("the first sprite's frame", [&](const Shot& s) {
-        return FrameComplaint(s, ship.height) + SpriteComplaint(s, ship);
+        return AllOf({FrameComplaint(s, ship.height), SpriteComplaint(s, ship)});
     });
     // To the group, on to "2", and back to the button.
     for (unsigned long key : {XK_Tab, XK_Right, XK_Tab, XK_space}) Key(key);
     AwaitShot("the second sprite's frame", [&](const Shot& s) {
-        return FrameComplaint(s, creature.height) + SpriteComplaint(s, creature);
+        return AllOf({FrameComplaint(s, creature.height), SpriteComplaint(s, creature)});
     });
 }
 
@@ -189,19 +204,21 @@ TEST_F(ErrorBox, MissingFileShowsAModalBoxAndEnterDismissesIt) {
     // The failed Init has stopped the sprite at its start.
     AwaitShot("the sprite back at its start",
               [&](const Shot& s) { return spriteAt(s) == 5 ? "" : "sprite not at x = 5"; });
-    Await(
-        "the sprite to stay", [&] { return spriteAt(Capture()) == 5 ? "" : "the sprite moved"; },
-        milliseconds(300));
+    for (auto until = Clock::now() + milliseconds(300); Clock::now() < until;)
+        ASSERT_EQ(spriteAt(Capture()), 5) << "the sprite moved while the box was open";
     // Input to the main window goes nowhere meanwhile; it is all handled before the Enter.
     Press({60, 100});
     MoveTo({90, 120});
     MoveTo({120, 150});
     Release();
     Click(Centre(kButton));
+    // A click on a blocked window makes the toolkit take the keyboard for it and hand it on
+    // to the box; a user's Enter would come after that.
+    ASSERT_TRUE(desktop_->Ping(window_));
+    Await("the keyboard back at the box",
+          [&] { return desktop_->Focused() == box ? "" : "the focus on another window"; });
     Key(XK_Return);
-    std::cerr << "main " << window_ << " box " << box << " focus " << desktop_->Focused() << "\n";
     Await("the box to go", [&] {
-        std::cerr << "focus " << desktop_->Focused() << "\n";
         std::size_t count = desktop_->TopLevels().size();
         return count == 1 ? "" : std::to_string(count) + " top-level windows";
     });
@@ -224,7 +241,8 @@ TEST_F(Window, ResizedKeepsControlsAnchoredAndTheSurfaceUnderThePointer) {
               [](const Shot& s) { return ControlsComplaint(s, 100, 100); });
     EXPECT_EQ(desktop_->Bounds(window_),
               (Rect{kWindowAt.x, kWindowAt.y, kClientWidth + 100, kClientHeight + 100}));
-    // The surface has grown with the window: a stroke starts out where it was not before.
+    // The surface has grown with the window: a stroke starts out where it was not before, and
+    // the title follows it there.
     StartStroke({560, 250});
     EndStroke();
 }

@@ -39,11 +39,18 @@ Sprite::Sprite(const std::filesystem::path& file) {
     seeThrough = pixels[static_cast<std::size_t>((height - 1) * width)];
 }
 
+std::string AllOf(std::initializer_list<std::string> complaints) {
+    std::string all;
+    for (const std::string& complaint : complaints)
+        if (!complaint.empty()) all += (all.empty() ? "" : "; ") + complaint;
+    return all;
+}
+
 std::string LineComplaint(const Shot& shot, Point from, Point to, Rgb color, int thickness) {
     const int dx = Sign(to.x - from.x), dy = Sign(to.y - from.y);
     const std::string line = "line " + PointText(from) + "-" + PointText(to);
     for (Point p = from; p.x != to.x || p.y != to.y; p = {p.x + dx, p.y + dy}) {
-        if (!shot.Contains(p.x, p.y)) return line + " leaves the window at " + PointText(p);
+        if (!shot.Contains(p.x, p.y)) return line + " leaves the capture at " + PointText(p);
         if (shot.At(p.x, p.y) != color)
             return line + ": " + PointText(p) + " is " + HexOf(shot.At(p.x, p.y)) + ", not " +
                    HexOf(color);
@@ -130,6 +137,8 @@ void ProgramTest::TearDown() {
     }
     program_.reset();
     desktop_.reset();
+    // Only a failure's traces are worth keeping.
+    if (!HasFailure()) std::filesystem::remove_all(output_);
 }
 
 std::filesystem::path ProgramTest::SampleSprite(const char* name) {
@@ -169,13 +178,13 @@ void ProgramTest::MoveTo(Point client) {
     desktop_->MoveTo({bounds->left + client.x, bounds->top + client.y});
 }
 
-void ProgramTest::Press(Point client, int button) {
+void ProgramTest::Press(Point client) {
     MoveTo(client);
-    desktop_->Button(button, true);
+    desktop_->Button(1, true);
 }
 
-void ProgramTest::Release(int button) {
-    desktop_->Button(button, false);
+void ProgramTest::Release() {
+    desktop_->Button(1, false);
 }
 
 void ProgramTest::Click(Point client) {

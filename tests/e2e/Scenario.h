@@ -38,6 +38,7 @@ struct Sprite {
 };
 
 // The checks below say what they saw instead when the screen differs, and nothing otherwise.
+std::string AllOf(std::initializer_list<std::string> complaints);
 
 // An axis-parallel line from `from` up to, not including, `to`, in `color`, `thickness`
 // pixels across at its middle, centred on it.
@@ -65,8 +66,8 @@ protected:
 
     // Input, at client coordinates of the main window.
     void MoveTo(Point client);
-    void Press(Point client, int button = 1);
-    void Release(int button = 1);
+    void Press(Point client);
+    void Release();
     void Click(Point client);
     void Key(unsigned long keysym);
     // A left-button stroke that only goes on once the program has seen each move: the title
@@ -78,7 +79,7 @@ protected:
 
     // The main window's client area as the screen shows it.
     Shot Capture();
-    // Polls `check` until it has nothing to complain about; gives up after `timeout` with
+    // Polls `check` until it has nothing to complain about; after `timeout` it throws, with
     // what it saw last.
     void Await(const std::string& what, const std::function<std::string()>& check,
                milliseconds timeout = milliseconds(10000));
