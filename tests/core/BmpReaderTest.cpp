@@ -545,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"OneRowAtTheLimit", 1 << 16, 1, kSmallLimit, true},
                     LimitCase{"OneColumnJustOver", 1, (1 << 16) + 1, kSmallLimit, false},
                     LimitCase{"LimitCannotBeRaised", 16385, 16384, kMaxBmpPixels * 4, false},
-                    // The real limit, a gigabyte of pixels: it takes about a second.
+                    // The real limit: a gigabyte of pixels, allocated and filled in a few seconds.
                     LimitCase{"LargestAllowed", 16384, 16384, kMaxBmpPixels, true}),
     CaseName());
 

@@ -189,6 +189,17 @@ TEST_F(ProbeTest, TimerGoesOnTickingAfterAFailingTick) {
     EXPECT_EQ(ShownBoxes().size(), static_cast<std::size_t>(handled));
 }
 
+TEST_F(ProbeTest, ImageFreedBeforeItsFormLeavesIt) {
+    Create();
+    delete ProbeForm->Pad;
+    EXPECT_TRUE(ProbeForm->GraphicControls().empty());
+    // Neither painting nor the mouse may reach it any more.
+    WidgetOf(ProbeForm)->repaint();
+    Mouse mouse(ProbeForm);
+    mouse.Drag({{10, 10}, {20, 10}});
+    EXPECT_EQ(handled, 0);
+}
+
 // ---- A handler that fails over and over ----
 
 enum class Way { Click, Press, Hover, Tick };
