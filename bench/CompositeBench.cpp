@@ -77,8 +77,8 @@ const bool declared = [] {
         std::string ours = std::string("Composite/PaintClientArea/") + size;
         AddComparison({"Frame composite, " + label, ours, std::string("Composite/memcpy/") + size,
                        "memcpy of the frame", goal});
-        AddComparison({"Frame composite, " + label, ours,
-                       std::string("Composite/QPainter/") + size, "QPainter, three layers", 0});
+        AddComparison({"Frame composite, " + label, ours, std::string("Composite/QPainter/") + size,
+                       "QPainter, three layers", 0});
     }
     return true;
 }();

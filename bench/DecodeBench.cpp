@@ -64,8 +64,8 @@ void Stb(benchmark::State& state) {
     const auto& file = File(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         int w = 0, h = 0, channels = 0;
-        stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w,
-                                                &h, &channels, 4);
+        stbi_uc* pixels =
+            stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);
         if (!pixels) {
             state.SkipWithError(stbi_failure_reason());
             break;
@@ -103,9 +103,10 @@ const bool declared = [] {
         std::string ours = std::string("Decode/DecodeBmp/") + std::to_string(kind);
         AddComparison({figure, ours, "Decode/stb_image/" + std::to_string(kind), "stb_image",
                        kind == kRle8 ? 0.0 : 0.2});
-        AddComparison({figure, ours, "Decode/QImage/" + std::to_string(kind), "QImage's reader", 0});
-        AddComparison({figure, ours, "Decode/memcpy/" + std::to_string(kind),
-                       "memcpy of the file", kind == k24Bit ? 3.0 : 0.0});
+        AddComparison(
+            {figure, ours, "Decode/QImage/" + std::to_string(kind), "QImage's reader", 0});
+        AddComparison({figure, ours, "Decode/memcpy/" + std::to_string(kind), "memcpy of the file",
+                       kind == k24Bit ? 3.0 : 0.0});
     }
     return true;
 }();

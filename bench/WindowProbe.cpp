@@ -1,6 +1,6 @@
 // Starts a program and waits until it maps its first top-level window on the X display, then
 // prints the time that took in milliseconds and the program's process id, and leaves it
-// running for whoever measures it next.
+// running for whoever measures it next. The program's own output goes to stderr.
 //
 //     window_probe PROGRAM [ARGUMENTS...]
 #include <poll.h>
@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     const pid_t pid = fork();
     if (pid < 0) return 2;
     if (pid == 0) {
+        // Our output is the figures alone: whoever reads it must not wait for the program.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
         execvp(argv[1], argv + 1);
         std::perror("window_probe");
         _exit(127);
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
             if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) continue;
             auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
             if (map->override_redirect) continue;
-            std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
             std::printf("%.1f %d\n", took.count(), static_cast<int>(pid));
             return 0;
         }

@@ -10,6 +10,9 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
+echo "== benchmarks, one short run each (their figures mean nothing here)"
+scripts/bench.sh --quick --build build
+
 echo "== tests under the address, leak and undefined-behaviour sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRITESKETCH_WERROR=ON \
     -DSPRITESKETCH_SANITIZE=ON -DSPRITESKETCH_BENCH=OFF >/dev/null

@@ -237,7 +237,16 @@ void Row4(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f)
 
 void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
     const Palette& pal = *f.palette;
-    for (std::uint32_t x = 0; x < n; ++x) dst[x] = pal[src[x]];
+    std::uint32_t x = 0;
+    // Four indices from one word: a quarter of the loads.
+    for (; x + 4 <= n; x += 4) {
+        const std::uint32_t q = Le32(src + x);
+        dst[x] = pal[q & 0xFF];
+        dst[x + 1] = pal[(q >> 8) & 0xFF];
+        dst[x + 2] = pal[(q >> 16) & 0xFF];
+        dst[x + 3] = pal[q >> 24];
+    }
+    for (; x < n; ++x) dst[x] = pal[src[x]];
 }
 
 void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {

@@ -21,7 +21,7 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
 void FormWindow::paintEvent(QPaintEvent* event) {
     Application->Guarded(&form_, [&] {
         if (frame_.Width() != width() || frame_.Height() != height())
-            frame_ = Bitmap(width(), height());
+            frame_ = Bitmap(width(), height(), Bitmap::Unfilled{});
         QPainter painter(this);
         // Positions and sizes are logical pixels; on a screen of higher density each pixel of
         // the frame becomes a sharp block of device pixels, never a blur.

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them all: the pixel core and the whole stack beside their
+# peers, the sprite's timer, and the whole program under Xvfb beside a minimal Qt window.
+# Prints one table of figures and ratios on stdout; progress goes to stderr.
+# Usage: scripts/bench.sh [--quick] [--build DIR]
+#   --quick      short runs, to see that every tool works; the figures mean nothing then
+#   --build DIR  use that build tree as it is configured, instead of a Release one in build-bench/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=build-bench
+configure=1
+quick=0
+while (($#)); do
+    case $1 in
+        --quick) quick=1 ;;
+        --build) build=$2 configure=0 && shift ;;
+        *) echo "usage: scripts/bench.sh [--quick] [--build DIR]" >&2 && exit 2 ;;
+    esac
+    shift
+done
+
+log() { echo "== $*" >&2; }
+
+if ((configure)); then
+    scripts/setup.sh >/dev/null  # installs what is missing (and builds build/ on the way)
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPRITESKETCH_TESTS=OFF >/dev/null
+fi
+log "building in $build"
+cmake --build "$build" --target spritesketch spritesketch_bench timer_cadence minimal_window \
+    window_probe >&2
+build=$(cd "$build" && pwd)
+bin=$build/bench
+program=$build/app/spritesketch
+
+rows=$(mktemp)
+trap 'rm -f "$rows"' EXIT
+
+log "benchmarks"
+if ((quick)); then
+    "$bin/spritesketch_bench" --benchmark_min_time=0.01 >>"$rows"
+else
+    # Repeated and interleaved, so that a slow spell of the machine hits ours and the peers
+    # alike; each figure is the median.
+    "$bin/spritesketch_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+        --benchmark_min_time=0.2 >>"$rows"
+fi
+
+log "timer cadence (6.1 s)"
+"$bin/timer_cadence" >>"$rows" 2>/dev/null
+
+# The whole program, as a user starts it, on a display of its own.
+display=99
+while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+log "whole program on Xvfb :$display"
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb=$!
+started=()
+cleanup() {
+    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+    kill "$xvfb" 2>/dev/null || true
+    rm -f "$rows"
+}
+trap cleanup EXIT
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Starts a program from assets/, as a user would beside the sprites; sets `ms` (to its first
+# window) and `pid`.
+launch() {
+    local line
+    line=$(cd "$root/assets" && "$bin/window_probe" "$@")
+    ms=${line% *} pid=${line#* }
+    started+=("$pid")
+}
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# CPU time of every thread of the process so far, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
+# Times the main thread gave up the processor of its own accord: one per wakeup from a wait.
+wakeups() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+runs=$((quick ? 1 : 9))
+ours_ms=() peer_ms=() ours_rss=() peer_rss=()
+for _ in $(seq "$runs"); do
+    for who in peer ours; do
+        if [[ $who == ours ]]; then launch "$program"; else launch "$bin/minimal_window"; fi
+        sleep 1
+        kb=$(rss_kb "$pid")
+        stop "$pid"
+        if [[ $who == ours ]]; then ours_ms+=("$ms") ours_rss+=("$kb"); else
+            peer_ms+=("$ms") peer_rss+=("$kb"); fi
+    done
+done
+ms_ours=$(printf '%s\n' "${ours_ms[@]}" | median)
+ms_peer=$(printf '%s\n' "${peer_ms[@]}" | median)
+kb_ours=$(printf '%s\n' "${ours_rss[@]}" | median)
+kb_peer=$(printf '%s\n' "${peer_rss[@]}" | median)
+
+# CPU over a stretch of `seconds`, idle and then animating after a click on Init.
+seconds=$((quick ? 1 : 10))
+launch "$program"
+sleep 1
+cpu0=$(cpu_ns "$pid") wake0=$(wakeups "$pid")
+sleep "$seconds"
+cpu_idle=$(($(cpu_ns "$pid") - cpu0)) wake_idle=$(($(wakeups "$pid") - wake0))
+read -r wx wy < <(xwininfo -name Form1 | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')
+xdotool mousemove $((wx + 453)) $((wy + 214)) click 1  # the middle of Init
+sleep 1
+cpu0=$(cpu_ns "$pid") wake0=$(wakeups "$pid")
+sleep "$seconds"
+cpu_anim=$(($(cpu_ns "$pid") - cpu0)) wake_anim=$(($(wakeups "$pid") - wake0))
+stop "$pid"
+
+awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer="$kb_peer" \
+    -v idle="$cpu_idle" -v anim="$cpu_anim" -v wake_idle="$wake_idle" -v wake_anim="$wake_anim" \
+    -v seconds="$seconds" 'BEGIN {
+    r = ms_ours / ms_peer
+    printf "| Start to visible window | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.2× | %s |\n", ms_ours, ms_peer, r, r <= 1.2 ? "met" : "missed"
+    printf "| Resident memory after start | %.1f MB | minimal Qt 6 window, one button | %.1f MB | %.2f× | ≤ 35 MB | %s |\n", kb_ours / 1024, kb_peer / 1024, kb_ours / kb_peer, kb_ours / 1024 <= 35 ? "met" : "missed"
+    a = anim / (seconds * 1e7)
+    printf "| CPU while the sprite moves, %d s | %.3f %% of a core, %.1f wakeups/s | | | | ≤ 0.5 %% | %s |\n", seconds, a, wake_anim / seconds, a <= 0.5 ? "met" : "missed"
+    i = idle / (seconds * 1e7)
+    printf "| CPU while idle, %d s | %.3f %% of a core, %d wakeups | | | | no periodic wakeups | %s |\n", seconds, i, wake_idle, wake_idle <= 1 ? "met" : "missed"
+}' >>"$rows"
+
+echo "| figure | ours | peer | peer's | ratio | goal | verdict |"
+echo "| --- | --- | --- | --- | --- | --- | --- |"
+cat "$rows"
+echo
+echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"

@@ -1,0 +1,135 @@
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "BmpBuilder.h"
+#include "Composite.h"
+#include "MainFormFixture.h"
+
+namespace {
+
+// Keeps the region of every paint the window gets.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+class RepaintTest : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        spy_ = std::make_unique<PaintSpy>(WidgetOf(Form1));
+        Pump();
+    }
+    void TearDown() override {
+        spy_.reset();
+        MainFormFixture::TearDown();
+    }
+
+    // Paints what is pending, and forgets all paints so far.
+    void ForgetPaints() {
+        Pump();
+        spy_->painted = QRegion();
+    }
+    QRegion Painted() {
+        Pump();
+        return spy_->painted;
+    }
+
+    // Init with a 32 × 32 sprite that has a see-through backdrop around a body of its own.
+    void Init() {
+        ASSERT_TRUE(dir_.isValid());
+        BmpPicture sprite{32, 32, {}, {}};
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                sprite.pixels.push_back(x > 8 && x < 24 ? MakePixel(200, 40, 40)
+                                                        : MakePixel(48, 96, 144));
+        const auto bytes = BuildBmp(sprite);
+        std::ofstream(dir_.filePath("import.bmp").toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        Form1->Button1Click(Form1->Button1);
+        QDir::setCurrent(previous);
+    }
+
+private:
+    std::unique_ptr<PaintSpy> spy_;
+    QTemporaryDir dir_;
+};
+
+QRect ToQ(TRect r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+TEST_F(RepaintTest, ASegmentRepaintsNoMoreThanItsPixels) {
+    for (int width : {1, 3}) {
+        SCOPED_TRACE(width);
+        mouse().Press({100, 100});
+        Form1->Image2->Canvas->Pen->Width = width;
+        ForgetPaints();
+        mouse().Move({140, 110});
+        const QRegion painted = Painted();
+        mouse().Release({140, 110});
+        const int r = width / 2;
+        EXPECT_FALSE(painted.isEmpty());
+        EXPECT_TRUE((painted - QRect(100 - r, 100 - r, 41 + 2 * r, 11 + 2 * r)).isEmpty());
+    }
+}
+
+TEST_F(RepaintTest, ANewSeeThroughColourRepaintsTheWholeSurface) {
+    mouse().Press({0, 234});
+    ForgetPaints();
+    mouse().Move({20, 234});  // over the bottom-left pixel: black is see-through from now on
+    EXPECT_TRUE((QRegion(ToQ(Form1->Image2->BoundsRect())) - Painted()).isEmpty());
+    ForgetPaints();
+    mouse().Move({30, 234});  // the same colour again: back to its own pixels
+    EXPECT_FALSE(Painted().contains(QRect(200, 100, 1, 1)));
+    mouse().Release({30, 234});
+}
+
+// What the window shows after strokes over the moving sprite, each repainted in part, is
+// the background with the sprite and the surface painted over it one by one, whole.
+TEST_F(RepaintTest, PartialRepaintsAddUpToTheWholePicture) {
+    Init();
+    Pump(250);
+    mouse().Drag({{2, 2}, {60, 45}, {120, 30}, {300, 60}, {480, 220}});
+    mouse().Drag({{20, 10}, {20, 60}, {200, 233}});
+    Pump(250);
+    Form1->Timer1->Enabled = false;
+    Pump();
+
+    Bitmap layered(Form1->ClientWidth, Form1->ClientHeight, ColorToPixel(Form1->Color));
+    for (TImage* image : {Form1->Image1, Form1->Image2}) {
+        const Bitmap& picture = image->Picture->Graphic()->Image();
+        PaintPicture(layered, image->BoundsRect(), picture, {image->Left, image->Top},
+                     SeeThroughColor(picture));
+    }
+    QWidget* window = WidgetOf(Form1);
+    const QImage shown = window->screen()
+                             ->grabWindow(window->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(layered.Width(), layered.Height()));
+    int wrong = 0;
+    for (int y = 0; y < layered.Height(); ++y)
+        for (int x = 0; x < layered.Width(); ++x) {
+            TPoint p{x, y};
+            if (Form1->Button1->BoundsRect().Contains(p) ||
+                Form1->RadioGroup1->BoundsRect().Contains(p))
+                continue;  // windows of their own, on top
+            wrong += (shown.pixel(x, y) | 0xFF000000u) != layered.At(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
