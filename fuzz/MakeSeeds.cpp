@@ -42,14 +42,6 @@ BmpPicture Direct(int width, int height) {
     return p;
 }
 
-Bytes Patched(Bytes b, std::size_t at, std::uint32_t value, int size = 4) {
-    if (size == 2)
-        PutLe16(b, at, static_cast<std::uint16_t>(value));
-    else
-        PutLe32(b, at, value);
-    return b;
-}
-
 Bytes Cut(Bytes b, std::size_t length) {
     b.resize(std::min(length, b.size()));
     return b;

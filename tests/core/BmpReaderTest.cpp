@@ -239,13 +239,6 @@ BmpPicture Small8() {
 Bytes Info8() {
     return BuildBmp(Small8(), {.bitCount = 8});
 }
-Bytes Patched(Bytes b, std::size_t at, std::uint32_t value, int size = 4) {
-    if (size == 2)
-        PutLe16(b, at, static_cast<std::uint16_t>(value));
-    else
-        PutLe32(b, at, value);
-    return b;
-}
 Bytes Masked16(std::array<std::uint32_t, 3> masks) {
     return BuildBmp(Direct(4, 3, true),
                     {.bitCount = 16, .compression = BmpCompression::BitFields, .masks = masks});
@@ -585,9 +578,7 @@ protected:
 
     std::string Write(const std::string& name, const Bytes& bytes) {
         std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        WriteBytes(path, bytes);
         return path;
     }
 

@@ -1,9 +1,4 @@
-#include <QDir>
-#include <QTemporaryDir>
-#include <fstream>
-
 #include "Ascii.h"
-#include "BmpBuilder.h"
 #include "CaseName.h"
 #include "MainFormFixture.h"
 
@@ -13,50 +8,7 @@ const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
 const Pixel kBlue = MakePixel(0, 0, 255);
 const Pixel kGreen = MakePixel(0, 128, 0);
-const Pixel kBackdrop = MakePixel(200, 40, 160);
-
-// A sprite of `height` rows: a backdrop colour with a black square in the middle.
-std::vector<std::uint8_t> Sprite(int width, int height) {
-    BmpPicture picture{width, height, {}, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            bool body = x > width / 4 && x < 3 * width / 4 && y > height / 4 && y < 3 * height / 4;
-            picture.pixels.push_back(body ? kBlack : kBackdrop);
-        }
-    return BuildBmp(picture);
-}
-
-void WriteFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path.toStdString(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-// The form, in a scratch directory that holds two sprites, 32 and 24 pixels high.
-class InitTest : public MainFormFixture {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        WriteFile("import.bmp", Sprite(32, 32));
-        WriteFile("import2.bmp", Sprite(40, 24));
-        MainFormFixture::SetUp();
-    }
-    void TearDown() override {
-        MainFormFixture::TearDown();
-        QDir::setCurrent(previous_);
-    }
-
-    void Init() { Form1->Button1Click(Form1->Button1); }
-    // An Init the way the platform delivers a click, so that what escapes reaches the box.
-    void ClickInit() {
-        Application->Guarded(Form1->Button1, [] { Form1->Button1->Click(); });
-    }
-
-    QTemporaryDir dir_;
-    QString previous_;
-};
+using InitTest = SpriteFolderFixture;
 
 struct ModeCase {
     const char* name;
@@ -157,7 +109,7 @@ TEST_F(InitTest, LaysTheSceneOutAndStartsTheTimer) {
     // The sprite shows through the white surface, without its backdrop.
     Pump();
     EXPECT_EQ(Shown({21, 36}) & 0xFFFFFF, 0u);
-    EXPECT_NE(Shown({8, 24}), 0xFF000000u | (kBackdrop & 0xFFFFFF));
+    EXPECT_NE(Shown({8, 24}), 0xFF000000u | (kSpriteBackdrop & 0xFFFFFF));
 }
 
 TEST_F(InitTest, SecondItemLoadsTheSecondFile) {
@@ -193,7 +145,7 @@ TEST_P(BadFileTest, FailedLoadStopsInitAndLeavesTheSceneAlone) {
     mouse().Drag({{100, 100}, {120, 100}});
     Form1->Image1->Left = 100;
     Form1->Image2->Tag = 1;
-    WriteFile("import.bmp", GetParam().bytes);
+    WriteBytes("import.bmp", GetParam().bytes);
     ClickInit();
 
     EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 37, 52));
@@ -211,7 +163,7 @@ TEST_P(BadFileTest, FailedLoadStopsInitAndLeavesTheSceneAlone) {
 }
 
 std::vector<std::uint8_t> Huge() {
-    auto bytes = Sprite(2, 2);
+    auto bytes = SpriteFile(2, 2);
     PutLe32(bytes, BmpField::Width, 1u << 20);
     PutLe32(bytes, BmpField::Height, 1u << 20);
     return bytes;
@@ -239,7 +191,7 @@ TEST_F(InitTest, MissingFileIsReportedAndTheNextInitRecovers) {
     EXPECT_EQ(Surface().At(110, 100), kBlack);
     EXPECT_EQ(Form1->GraphicControls().front(), Form1->Image2);
 
-    WriteFile("import.bmp", Sprite(32, 32));
+    WriteBytes("import.bmp", SpriteFile(32, 32));
     ClickInit();
     EXPECT_EQ(ShownBoxes().size(), 1u);
     EXPECT_TRUE(Form1->Timer1->Enabled());

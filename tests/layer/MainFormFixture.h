@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <memory>
 
+#include "BmpBuilder.h"
 #include "Harness.h"
 #include "Unit1.h"
 
@@ -30,4 +33,46 @@ protected:
 
 private:
     std::unique_ptr<Mouse> mouse_;
+};
+
+// The backdrop of the test sprites, which a transparent image leaves out.
+constexpr Pixel kSpriteBackdrop = MakePixel(200, 40, 160);
+
+// A sprite file: the backdrop colour with a black square in the middle.
+inline std::vector<std::uint8_t> SpriteFile(int width, int height) {
+    BmpPicture picture{width, height, {}, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool body = x > width / 4 && x < 3 * width / 4 && y > height / 4 && y < 3 * height / 4;
+            picture.pixels.push_back(body ? MakePixel(0, 0, 0) : kSpriteBackdrop);
+        }
+    return BuildBmp(picture);
+}
+
+// The form run in a scratch directory of its own, which holds import.bmp 32 pixels high and
+// import2.bmp 24 pixels high, as the program runs beside the sprites in its current directory.
+class SpriteFolderFixture : public MainFormFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        WriteBytes("import.bmp", SpriteFile(32, 32));
+        WriteBytes("import2.bmp", SpriteFile(40, 24));
+        MainFormFixture::SetUp();
+    }
+    void TearDown() override {
+        MainFormFixture::TearDown();
+        QDir::setCurrent(previous_);
+    }
+
+    void Init() { Form1->Button1Click(Form1->Button1); }
+    // An Init the way the platform delivers a click, so that what escapes reaches the box.
+    void ClickInit() {
+        Application->Guarded(Form1->Button1, [] { Form1->Button1->Click(); });
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
 };

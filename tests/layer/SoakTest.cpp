@@ -1,13 +1,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <fstream>
 
-#include "BmpBuilder.h"
 #include "MainFormFixture.h"
 
 namespace {
@@ -43,34 +39,7 @@ Memory Measure() {
             static_cast<long>(mallinfo2().uordblks / 1024)};
 }
 
-void WriteSprite(const char* name, int width, int height) {
-    BmpPicture picture{width, height, {}, {}};
-    for (int i = 0; i < width * height; ++i)
-        picture.pixels.push_back(i % 3 ? MakePixel(200, 40, 160) : MakePixel(0, 0, 0));
-    auto bytes = BuildBmp(picture);
-    std::ofstream(name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-class SoakTest : public MainFormFixture {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        WriteSprite("import.bmp", 32, 32);
-        WriteSprite("import2.bmp", 40, 24);
-        MainFormFixture::SetUp();
-    }
-    void TearDown() override {
-        MainFormFixture::TearDown();
-        QDir::setCurrent(previous_);
-    }
-
-    QTemporaryDir dir_;
-    QString previous_;
-};
+using SoakTest = SpriteFolderFixture;
 
 // Points that wander over the surface, clear of the button and the radio group below.
 TPoint PointAt(int i) {

@@ -1,5 +1,7 @@
 #include "BmpBuilder.h"
 
+#include <fstream>
+
 #include <bit>
 #include <stdexcept>
 
@@ -221,4 +223,20 @@ void PutLe16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t val
 void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
     PutLe16(bytes, at, static_cast<std::uint16_t>(value));
     PutLe16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t at,
+                                  std::uint32_t value, int size) {
+    if (size == 2)
+        PutLe16(bytes, at, static_cast<std::uint16_t>(value));
+    else
+        PutLe32(bytes, at, value);
+    return bytes;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }

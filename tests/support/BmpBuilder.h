@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Color.h"
@@ -53,3 +54,10 @@ constexpr std::size_t Masks = 54;  // red, green, blue, each 4 bytes
 
 void PutLe16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value);
 void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value);
+
+// A copy of `bytes` with the field at `at`, of `size` bytes (2 or 4), set to `value`.
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t at,
+                                  std::uint32_t value, int size = 4);
+
+// Writes `bytes` to the file at `path`; false when it could not.
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
