@@ -1,8 +1,8 @@
 #include "RadioGroup.h"
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QRadioButton>
 
 #include "DesignReader.h"
@@ -46,8 +46,40 @@ protected:
 
 }  // namespace
 
+// The group's etched frame, with its title on the top line. Drawn here rather than by the
+// style, whose group box loads its frame from a picture and so every picture format plugin at
+// the first paint.
+class GroupFrame : public QWidget {
+public:
+    void SetTitle(const QString& title) {
+        title_ = title;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int top = fontMetrics().height() / 2 - 1;
+        const QRect frame(0, top, width() - 1, height() - 1 - top);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(frame.adjusted(1, 1, 0, 0));
+        if (title_.isEmpty()) return;
+        QRect text = fontMetrics().boundingRect(title_).translated(
+            8, -fontMetrics().boundingRect(title_).top());
+        text.adjust(-1, 0, 1, 0);
+        painter.fillRect(text, palette().color(QPalette::Window));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(text, Qt::AlignCenter, title_);
+    }
+
+private:
+    QString title_;
+};
+
 struct TRadioGroup::Buttons {
-    QGroupBox* box = nullptr;
+    GroupFrame* box = nullptr;
     QButtonGroup group;
     std::vector<QRadioButton*> radios;
     std::int32_t pendingIndex = -1;
@@ -55,16 +87,12 @@ struct TRadioGroup::Buttons {
 
 TRadioGroup::TRadioGroup(TComponent* owner)
     : TWinControl(owner), buttons_(std::make_unique<Buttons>()) {
-    auto box = std::make_unique<QGroupBox>();
+    auto box = std::make_unique<GroupFrame>();
     box->setFocusPolicy(Qt::NoFocus);
     buttons_->box = box.get();
     buttons_->group.setExclusive(true);
     // Tab stops at the chosen item only, so that the group is one stop in the tab order.
-    QObject::connect(&buttons_->group, &QButtonGroup::buttonToggled, [this] {
-        bool chosen = GetItemIndex() >= 0;
-        for (QRadioButton* radio : buttons_->radios)
-            radio->setFocusPolicy(!chosen || radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-    });
+    QObject::connect(&buttons_->group, &QButtonGroup::buttonToggled, [this] { UpdateTabStop(); });
     SetNative(std::make_unique<Native>(std::move(box)));
 }
 
@@ -100,7 +128,7 @@ void TRadioGroup::SetColumns(std::int32_t columns) {
 
 void TRadioGroup::SetCaption(String caption) {
     caption_ = std::move(caption);
-    buttons_->box->setTitle(QString::fromStdString(caption_));
+    buttons_->box->SetTitle(QString::fromStdString(caption_));
     Arrange();
 }
 
@@ -117,11 +145,23 @@ void TRadioGroup::SetItems(std::vector<String> items) {
         radio->show();
     }
     SetItemIndex(chosen);
+    UpdateTabStop();
     Arrange();
 }
 
 void TRadioGroup::BoundsChanged() {
     Arrange();
+}
+
+void TRadioGroup::UpdateTabStop() {
+    const auto& radios = buttons_->radios;
+    const std::int32_t chosen = GetItemIndex();
+    for (QRadioButton* radio : radios)
+        radio->setFocusPolicy(chosen < 0 || radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    // The frame takes no focus itself: whoever gives it the focus gives it to the tab stop.
+    QRadioButton* stop = nullptr;
+    if (!radios.empty()) stop = radios[chosen < 0 ? 0 : static_cast<std::size_t>(chosen)];
+    buttons_->box->setFocusProxy(stop);
 }
 
 void TRadioGroup::Arrange() {

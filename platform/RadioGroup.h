@@ -36,6 +36,8 @@ protected:
 
 private:
     void Arrange();
+    // Only the chosen item, or the first when none is, is a stop of the tab order.
+    void UpdateTabStop();
 
     std::vector<String> items_;
     std::int32_t columns_ = 1;
