@@ -8,10 +8,10 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
-#include <vector>
-#include <string_view>
-#include <string>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Control.h"
 #include "Form.h"
