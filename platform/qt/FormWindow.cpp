@@ -42,8 +42,11 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
     });
 }
 
-// The second press of a double-click has already come as a press of its own.
-void FormWindow::mouseDoubleClickEvent(QMouseEvent*) {}
+// The window system hands the second press of a double-click on as a double-click alone; to
+// the controls it is a press like any other.
+void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
     NotePointer(*event);

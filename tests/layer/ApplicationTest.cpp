@@ -20,6 +20,7 @@ TProbeForm* ProbeForm = nullptr;
 TProbeForm* seenInConstructor = nullptr;
 std::function<void()> fault;
 int handled = 0;
+int pressed = 0;
 int completed = 0;  // handlers that ran to their end
 
 class TProbeForm : public TForm {
@@ -28,7 +29,10 @@ public:
     TButton* Go = Published<TButton>("Go");
     TTimer* Ticker = Published<TTimer>("Ticker");
 
-    void PadMouseDown(TObject*, TMouseButton, TShiftState, int, int) { Run(); }
+    void PadMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+        ++pressed;
+        Run();
+    }
     void PadMouseMove(TObject*, TShiftState, int, int) { Run(); }
     void GoClick(TObject*) { Run(); }
     void TickerTimer(TObject*) { Run(); }
@@ -151,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"DerivedAbortIsSilent", [] { throw EAbortOfOurOwn(); }, {}},
                     FaultCase{"NotAnException", [] { throw 42; }, {""}}),
     CaseName());
+
+TEST_F(ProbeTest, SecondPressOfADoubleClickIsOnePressMore) {
+    Create();
+    pressed = 0;
+    Mouse(ProbeForm).DoubleClick({10, 10});
+    EXPECT_EQ(pressed, 2);
+}
 
 TEST_F(ProbeTest, FailureDuringACaptureLetsGoOfTheMouseFirst) {
     Create();

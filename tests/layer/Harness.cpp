@@ -8,9 +8,11 @@ std::vector<ShownBox>& ShownBoxes() {
 void Mouse::Send(QEvent::Type type, TPoint at, Qt::MouseButton button) {
     QPointF local(at.X, at.Y);
     QPointF global = window_->mapToGlobal(local.toPoint());
-    // Far apart in time, so that two presses never make a double-click by accident.
+    // Far apart in time unless asked otherwise, so that two presses never make a double-click
+    // by accident.
     static int timestamp = 0;
-    timestamp += 10000;
+    timestamp += gap_;
+    gap_ = 10000;
     qt_handleMouseEvent(window_, local, global, held_, button, type, Qt::NoModifier, timestamp);
     QCoreApplication::processEvents();
 }

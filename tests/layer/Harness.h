@@ -40,6 +40,15 @@ public:
         Send(QEvent::MouseButtonRelease, at, button);
     }
     void Move(TPoint at) { Send(QEvent::MouseMove, at, Qt::NoButton); }
+    // Two clicks in quick succession at one place, which the window system makes a double-click.
+    void DoubleClick(TPoint at) {
+        for (int i = 0; i < 2; ++i) {
+            gap_ = 10;
+            Press(at);
+            gap_ = 10;
+            Release(at);
+        }
+    }
     void Drag(std::initializer_list<TPoint> path, Qt::MouseButton button = Qt::LeftButton) {
         auto it = path.begin();
         Press(*it, button);
@@ -52,6 +61,7 @@ private:
 
     QWindow* window_;
     Qt::MouseButtons held_;
+    int gap_ = 10000;  // milliseconds before the next event
 };
 
 // Lets queued events, timers and repaints run for a while.
