@@ -22,10 +22,6 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
                           ColorToPixel(brush_.Color)));
 }
 
-void TCanvas::FillRect(const TRect& rect) {
-    Changed(::FillRect(target_, rect, ColorToPixel(brush_.Color)));
-}
-
 void TCanvas::Changed(TRect rect) {
     if (!rect.IsEmpty() && OnChange) OnChange(rect);
 }

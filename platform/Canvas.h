@@ -38,7 +38,6 @@ public:
     void LineTo(int x, int y);
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
-    void FillRect(const TRect& rect);
 
     TEvent<TRect> OnChange;
 

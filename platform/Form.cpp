@@ -91,10 +91,6 @@ void TCustomForm::Show(int showCommand) {
     }
 }
 
-void TCustomForm::Close() {
-    Window()->close();
-}
-
 TGraphicControl* TCustomForm::ControlAtPos(TPoint at) const {
     if (!TRect(0, 0, GetClientWidth(), GetClientHeight()).Contains(at)) return nullptr;
     for (TWinControl* child : WinControls())

@@ -58,7 +58,6 @@ public:
 
     // Shows the window: 1 normal, 3 maximized, 2, 6 or 7 minimized.
     void Show(int showCommand = 1);
-    void Close();
 
     // What the client area's window hands on, in client pixels.
     void DispatchMouseDown(TMouseButton button, TShiftState shift, TPoint at);

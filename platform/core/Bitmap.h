@@ -36,10 +36,6 @@ public:
     Pixel* Row(std::int32_t y) { return pixels_.data() + Index(0, y); }
     const Pixel* Row(std::int32_t y) const { return pixels_.data() + Index(0, y); }
 
-    // Bumped by every drawing operation, so that a painter can tell that the picture changed.
-    std::uint64_t Generation() const { return generation_; }
-    void Touch() { ++generation_; }
-
     friend bool operator==(const Bitmap& a, const Bitmap& b) {
         return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
     }
@@ -53,7 +49,6 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     int sourceBitsPerPixel_ = 32;
-    std::uint64_t generation_ = 0;
 
     // New pixels start as the memory had them unless a value is given. A large picture asks
     // for huge pages where the system has them.

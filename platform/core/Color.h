@@ -31,7 +31,3 @@ constexpr Pixel PixelFromColor(TColor color) {
     auto c = static_cast<std::uint32_t>(color);
     return MakePixel(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
-
-constexpr TColor ColorFromPixel(Pixel p) {
-    return static_cast<TColor>(((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16));
-}

@@ -155,10 +155,8 @@ TRect DrawWideLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen)
 }  // namespace
 
 TRect DrawLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
-    TRect changed = pen.Width <= 1 ? DrawThinLine(bitmap, from, to, pen.Color)
-                                   : DrawWideLine(bitmap, from, to, pen);
-    if (!changed.IsEmpty()) bitmap.Touch();
-    return changed;
+    return pen.Width <= 1 ? DrawThinLine(bitmap, from, to, pen.Color)
+                          : DrawWideLine(bitmap, from, to, pen);
 }
 
 TRect FillRect(Bitmap& bitmap, TRect rect, Pixel color) {
@@ -173,7 +171,6 @@ TRect FillRect(Bitmap& bitmap, TRect rect, Pixel color) {
         std::wmemset(reinterpret_cast<wchar_t*>(bitmap.Row(y) + area.Left),
                      static_cast<wchar_t>(color), width * rows);
     }
-    if (!area.IsEmpty()) bitmap.Touch();
     return area;
 }
 
