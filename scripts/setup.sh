@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Installs whatever Debian packages are missing, then configures and builds into build/.
+# Each phase prints one line; the whole output of the install and the build goes to
+# build/logs/, and only its tail is shown when something fails.
 # Usage: scripts/setup.sh [extra cmake arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+logs=build/logs
+mkdir -p "$logs"
+
+# Runs a phase quietly into its log; on failure shows the log's tail and stops.
+quietly() {
+    local log=$1
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        echo "failed; the last lines of $log:" >&2
+        tail -n 30 "$log" >&2
+        exit 1
+    fi
+}
 
 missing=()
 while read -r package; do
@@ -13,12 +29,30 @@ while read -r package; do
 done < scripts/debian-packages.txt
 
 if ((${#missing[@]})); then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    [[ $(id -u) -ne 0 ]] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    as_root=()
+    if [[ $(id -u) -ne 0 ]]; then
+        if ! command -v sudo >/dev/null; then
+            echo "${#missing[@]} Debian packages are missing, and installing them needs root or sudo." >&2
+            echo "As root: apt-get install ${missing[*]}" >&2
+            exit 1
+        fi
+        # One password prompt at most, and only where someone can answer it.
+        if ! sudo -n true 2>/dev/null; then
+            if [[ ! -t 0 ]] || ! sudo -v; then
+                echo "${#missing[@]} Debian packages are missing, and sudo did not let this user install them." >&2
+                echo "Ask an administrator to run: sudo apt-get install ${missing[*]}" >&2
+                exit 1
+            fi
+        fi
+        as_root=(sudo)
+    fi
+    # sudo drops the environment, so the front end that never asks goes on apt's own line.
+    apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0)
+    install_missing() { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; }
+    echo "== installing ${#missing[@]} Debian packages (log: $logs/apt.log)"
+    quietly "$logs/apt.log" install_missing
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build
+echo "== building in build/ (log: $logs/build.log)"
+quietly "$logs/cmake.log" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+quietly "$logs/build.log" cmake --build build

@@ -1,24 +1,53 @@
 #!/usr/bin/env bash
-# Sets everything up, builds with warnings as errors, checks the formatting and runs every test.
+# Sets everything up, builds with warnings as errors, checks the formatting and runs every test:
+# the whole suite, a short run of each benchmark, the suite again under the sanitizers, and a
+# minute of fuzzing. Each step prints a line or two; the full output stays in build/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+logs=build/logs
 scripts/setup.sh -DSPRITESKETCH_WERROR=ON
 
+# Runs a step quietly into its log; on failure shows the log's tail and stops.
+quietly() {
+    local log=$1
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        echo "failed; the last lines of $log:" >&2
+        tail -n 40 "$log" >&2
+        exit 1
+    fi
+}
+
+# Runs one build tree's tests; prints ctest's summary, and on failure what the failing tests said.
+run_tests() {
+    local build=$1 log=$logs/ctest-$1.log
+    shift
+    if env "$@" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" >"$log" 2>&1; then
+        grep -E 'tests passed|Total Test time' "$log"
+    else
+        grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$log" | tail -n 200 >&2
+        echo "failed; the whole output is in $log" >&2
+        exit 1
+    fi
+}
+
 echo "== formatting"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# The sources are listed without git, so that a clone owned by another user checks as well.
+find app form platform tests bench fuzz tools desktop -name '*.cpp' -o -name '*.h' |
+    xargs clang-format --dry-run --Werror
 
 echo "== tests"
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+run_tests build
 
-echo "== benchmarks, one short run each (their figures mean nothing here)"
-scripts/bench.sh --quick --build build
+echo "== benchmarks, one short run each, to see that they work (log: $logs/bench-quick.log)"
+quietly "$logs/bench-quick.log" scripts/bench.sh --quick --build build
 
-echo "== tests under the address, leak and undefined-behaviour sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRITESKETCH_WERROR=ON \
-    -DSPRITESKETCH_SANITIZE=ON -DSPRITESKETCH_BENCH=OFF >/dev/null
-cmake --build build-asan
-LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ASAN_OPTIONS=detect_leaks=1 \
-    UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+echo "== tests under the address, leak and undefined-behaviour sanitizers, in build-asan/"
+quietly "$logs/asan-cmake.log" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSPRITESKETCH_WERROR=ON -DSPRITESKETCH_SANITIZE=ON -DSPRITESKETCH_BENCH=OFF
+quietly "$logs/asan-build.log" cmake --build build-asan
+run_tests build-asan LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ASAN_OPTIONS=detect_leaks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1
 
-echo "== fuzzing"
+echo "== fuzzing, 60 s for each reader, in build-fuzz/"
 scripts/fuzz.sh 60

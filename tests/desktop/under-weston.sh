@@ -27,4 +27,10 @@ if [[ ! -S $runtime/$socket ]]; then
     exit 1
 fi
 
-XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@"
+# Widgets paint into shared memory (wl_shm) on Wayland, as they do for every user; Qt's EGL
+# buffer integration serves OpenGL windows only, and the program has none. Mesa's EGL driver,
+# which that integration loads, keeps memory at exit that the leak checker cannot attribute (its
+# module is unloaded before the report), so the integration is left out here: naming one that
+# does not exist does that, at the cost of one warning line from Qt.
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
+    QT_WAYLAND_DISABLE_HW_INTEGRATION=1 QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none "$@"
