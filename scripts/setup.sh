@@ -29,17 +29,18 @@ while read -r package; do
 done < scripts/debian-packages.txt
 
 if ((${#missing[@]})); then
+    what="${#missing[@]} Debian package(s) are missing"
     as_root=()
     if [[ $(id -u) -ne 0 ]]; then
         if ! command -v sudo >/dev/null; then
-            echo "${#missing[@]} Debian packages are missing, and installing them needs root or sudo." >&2
+            echo "$what, and installing them needs root or sudo." >&2
             echo "As root: apt-get install ${missing[*]}" >&2
             exit 1
         fi
         # One password prompt at most, and only where someone can answer it.
         if ! sudo -n true 2>/dev/null; then
             if [[ ! -t 0 ]] || ! sudo -v; then
-                echo "${#missing[@]} Debian packages are missing, and sudo did not let this user install them." >&2
+                echo "$what, and sudo did not let this user install them." >&2
                 echo "Ask an administrator to run: sudo apt-get install ${missing[*]}" >&2
                 exit 1
             fi
