@@ -50,7 +50,7 @@ if ((${#missing[@]})); then
     # sudo drops the environment, so the front end that never asks goes on apt's own line.
     apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o Dpkg::Use-Pty=0)
     install_missing() { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; }
-    echo "== installing ${#missing[@]} Debian packages (log: $logs/apt.log)"
+    echo "== installing ${#missing[@]} Debian packages and what they need (log: $logs/apt.log)"
     quietly "$logs/apt.log" install_missing
 fi
 
