@@ -21,7 +21,7 @@ def wait_for(what, probe, seconds=10):
     while True:
         try:
             result = probe()
-        except Exception:  # noqa: BLE001 - a gone object, or the program not up yet
+        except Exception:  # a gone object, or the program not up yet
             result = None
         if result:
             return result

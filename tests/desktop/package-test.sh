@@ -38,6 +38,16 @@ grep -qx 'Exec="/usr/bin/spritesketch"' <<<"$launcher" || fail "launcher: $launc
 grep -qx 'Path=/usr/share/spritesketch' <<<"$launcher" || fail "launcher: $launcher"
 echo "$(basename "$deb"): Depends: $depends"
 
+# The changelog, the metadata and the manual page name the release the package is.
+version=$(dpkg-deb -f "$deb" Version)
+member() { dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/$1"; }
+changelog=$(member doc/spritesketch/changelog.gz | gunzip | dpkg-parsechangelog -l - -S Version)
+[[ $changelog == "$version" ]] || fail "the changelog's latest entry is $changelog, not $version"
+release=$(member metainfo/spritesketch.metainfo.xml | grep -o -m 1 '<release version="[^"]*"')
+[[ $release == "<release version=\"$version\"" ]] || fail "the metadata's latest release: $release"
+header=$(member man/man1/spritesketch.1.gz | gunzip | grep -m 1 '^\.TH')
+[[ $header == *"\"spritesketch $version\""* ]] || fail "the manual page is of another release: $header"
+
 # Informational tags may stay; they are printed for whoever reads the log.
 lintian --fail-on error,warning --display-info "$deb" >"$work/lintian" 2>&1 ||
     fail "lintian: $(cat "$work/lintian")"
