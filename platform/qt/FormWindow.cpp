@@ -1,5 +1,6 @@
 #include "qt/FormWindow.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -12,7 +13,20 @@
 #include "qt/Input.h"
 #include "qt/Native.h"
 
+namespace {
+
+// Qt exposes a plain widget to assistive technology as a part of some window ("filler"), even
+// when it is the window itself, and a screen reader then never announces the form as a window.
+QAccessibleInterface* FormWindowAccessible(const QString&, QObject* object) {
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
 FormWindow::FormWindow(TCustomForm& form) : form_(form) {
+    [[maybe_unused]] static const bool accessible =
+        (QAccessible::installFactory(FormWindowAccessible), true);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

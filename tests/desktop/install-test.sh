@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the built program into a scratch prefix and checks what a desktop finds there: the
-# files, a valid launcher pointing at them, and that the launcher, started as a desktop starts
+# files, a valid launcher pointing at them, valid metadata, a manual page that renders, and that the launcher, started as a desktop starts
 # it, runs the program where Init finds its sprite.
 # Usage: install-test.sh <cmake> <build directory> <source directory>
 set -euo pipefail
@@ -35,6 +35,18 @@ entry() { sed -n "s/^$1=//p" "$launcher"; }
 [[ $(entry Exec) == "\"$prefix/bin/spritesketch\"" ]] || fail "Exec=$(entry Exec)"
 [[ $(entry Path) == "$prefix/share/spritesketch" ]] || fail "Path=$(entry Path)"
 [[ $(entry Icon) == spritesketch ]] || fail "Icon=$(entry Icon)"
+
+# What a software centre reads: the metadata, and the launcher it names. Its id is the one the
+# launcher and the Wayland app id have, "spritesketch"; the validator advises a reverse domain
+# name, and renaming the launcher would hide the program from its users' menus and task bars.
+appstreamcli validate-tree --strict --no-net --override=cid-desktopapp-is-not-rdns=pedantic \
+    "$prefix" >"$work/appstream" 2>&1 || fail "the metadata does not validate: $(cat "$work/appstream")"
+
+page=$prefix/share/man/man1/spritesketch.1.gz
+gzip -t "$page" 2>/dev/null || fail "the manual page is not compressed"
+warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+[[ -z $warnings ]] || fail "the manual page renders with warnings: $warnings"
+MANWIDTH=80 man -l "$page" | grep -q '^NAME' || fail "the manual page renders empty"
 
 # Start it through the launcher on an X server of our own, from somewhere else.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks what it holds: the installed files under /usr, the
-# dependencies a clean system needs to run it, and a launcher that points into /usr.
+# dependencies a clean system needs to run it, a launcher that points into /usr, and that
+# lintian finds no error and nothing to warn about.
 # Usage: package-test.sh <cpack> <build directory>
 set -euo pipefail
 cpack=$1 build=$2
@@ -26,7 +27,9 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in usr/bin/spritesketch usr/share/spritesketch/import.bmp \
     usr/share/spritesketch/import2.bmp usr/share/applications/spritesketch.desktop \
-    usr/share/icons/hicolor/32x32/apps/spritesketch.png; do
+    usr/share/icons/hicolor/32x32/apps/spritesketch.png \
+    usr/share/metainfo/spritesketch.metainfo.xml usr/share/man/man1/spritesketch.1.gz \
+    usr/share/doc/spritesketch/copyright usr/share/doc/spritesketch/changelog.gz; do
     grep -qx "./$file" <<<"$contents" || fail "the package lacks /$file"
 done
 
@@ -34,3 +37,18 @@ launcher=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/spr
 grep -qx 'Exec="/usr/bin/spritesketch"' <<<"$launcher" || fail "launcher: $launcher"
 grep -qx 'Path=/usr/share/spritesketch' <<<"$launcher" || fail "launcher: $launcher"
 echo "$(basename "$deb"): Depends: $depends"
+
+# The changelog, the metadata and the manual page name the release the package is.
+version=$(dpkg-deb -f "$deb" Version)
+member() { dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/$1"; }
+changelog=$(member doc/spritesketch/changelog.gz | gunzip | dpkg-parsechangelog -l - -S Version)
+[[ $changelog == "$version" ]] || fail "the changelog's latest entry is $changelog, not $version"
+release=$(member metainfo/spritesketch.metainfo.xml | grep -o -m 1 '<release version="[^"]*"')
+[[ $release == "<release version=\"$version\"" ]] || fail "the metadata's latest release: $release"
+header=$(member man/man1/spritesketch.1.gz | gunzip | grep -m 1 '^\.TH')
+[[ $header == *"\"spritesketch $version\""* ]] || fail "the manual page is of another release: $header"
+
+# Informational tags may stay; they are printed for whoever reads the log.
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian")"
+grep -v 'running with root privileges' "$work/lintian" || true
