@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "Application.h"
+#include "Canvas.h"
 #include "Form.h"
 #include "qt/Input.h"
 #include "qt/Native.h"
@@ -19,7 +20,7 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
-    Application->Guarded(&form_, [&] {
+    bool painted = Application->GuardedPaint([&] {
         if (frame_.Width() != width() || frame_.Height() != height())
             frame_ = Bitmap(width(), height(), Bitmap::Unfilled{});
         QPainter painter(this);
@@ -33,6 +34,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
             painter.drawImage(rect, view, rect);
         }
     });
+    // What a failed paint can still show: the background, never stale pixels.
+    if (!painted)
+        QPainter(this).fillRect(event->rect(), QColor::fromRgb(ColorToPixel(form_.Color)));
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

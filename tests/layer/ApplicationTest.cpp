@@ -2,8 +2,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "Button.h"
+#include "Canvas.h"
 #include "CaseName.h"
 #include "Harness.h"
 #include "Image.h"
@@ -153,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
                               {"Cannot open file import.bmp."}},
                     FaultCase{"AbortIsSilent", [] { throw EAbort(); }, {}},
                     FaultCase{"DerivedAbortIsSilent", [] { throw EAbortOfOurOwn(); }, {}},
+                    FaultCase{"OutOfMemory", [] { throw std::bad_alloc(); }, {"Out of memory."}},
+                    FaultCase{"StandardException",
+                              [] { throw std::runtime_error("disk on fire"); },
+                              {"disk on fire."}},
                     FaultCase{"NotAnException", [] { throw 42; }, {""}}),
     CaseName());
 
@@ -209,6 +216,73 @@ TEST_F(ProbeTest, ImageFreedBeforeItsFormLeavesIt) {
     Mouse mouse(ProbeForm);
     mouse.Drag({{10, 10}, {20, 10}});
     EXPECT_EQ(handled, 0);
+}
+
+// ---- A paint that fails ----
+
+std::vector<QString> warnings;
+void NoteWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) warnings.push_back(message);
+}
+
+class PaintFaultTest : public ProbeTest {
+protected:
+    void SetUp() override {
+        ProbeTest::SetUp();
+        warnings.clear();
+        previousHandler_ = qInstallMessageHandler(NoteWarning);
+        // Like the real box, this one runs a loop of its own while it is open, and the window
+        // is painted meanwhile.
+        Application->SetErrorBoxPresenter([](const String& caption, const String& text) {
+            NoteBox(caption, text);
+            WidgetOf(ProbeForm)->repaint();
+            Pump(20);
+        });
+    }
+    void TearDown() override {
+        Application->PaintFault = nullptr;
+        Application->SetErrorBoxPresenter(NoteBox);
+        qInstallMessageHandler(previousHandler_);
+        ProbeTest::TearDown();
+    }
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
+TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
+    Create();
+    Pump();
+    int paints = 0;
+    Application->PaintFault = [&] {
+        ++paints;
+        throw std::bad_alloc();
+    };
+    QImage shown = WidgetOf(ProbeForm)->grab().toImage();
+    // What the failed paint could still show.
+    EXPECT_EQ(shown.pixel(50, 40) | 0xFF000000u, ColorToPixel(clBtnFace));
+    EXPECT_TRUE(ShownBoxes().empty());  // not from inside the paint
+    for (int i = 0; i < 3; ++i) WidgetOf(ProbeForm)->repaint();
+    Pump();
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text, "Out of memory.");
+    EXPECT_GE(paints, 5);  // the box's own repaint among them
+    EXPECT_EQ(warnings, std::vector<QString>{});
+
+    // Once a paint has come through, the next failure is news again.
+    Application->PaintFault = nullptr;
+    WidgetOf(ProbeForm)->repaint();
+    Application->PaintFault = [] { throw Exception("paint"); };
+    WidgetOf(ProbeForm)->repaint();
+    Pump();
+    ASSERT_EQ(ShownBoxes().size(), 2u);
+    EXPECT_EQ(ShownBoxes()[1].text, "paint.");
+
+    // Handlers still run, and the window still closes.
+    ClickGo();
+    EXPECT_EQ(handled, 1);
+    WidgetOf(ProbeForm)->close();
+    Pump();
+    EXPECT_FALSE(WidgetOf(ProbeForm)->isVisible());
+    EXPECT_EQ(warnings, std::vector<QString>{});
 }
 
 // ---- A handler that fails over and over ----
