@@ -96,11 +96,12 @@ void TApplication::ShowErrorBox(const String& text) {
     // A dialog's frame, without the minimise and maximise buttons that a window manager gives a
     // box it takes for a plain window, and a bare OK as a message box has.
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
-                    QString::fromStdString(text), QMessageBox::Ok, nullptr,
-                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                    QString::fromStdString(text), QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
+    // After the modality, which gives the box plain dialog flags again.
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.exec();
     if (active) active->activateWindow();
     if (focus) focus->setFocus();

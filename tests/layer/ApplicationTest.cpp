@@ -1,5 +1,8 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <functional>
 #include <new>
@@ -457,6 +460,57 @@ TEST(ProgramEntryTest, DamagedDesignShowsTheBoxAndNoWindow) {
               "Error reading Form1.Colour at line 2 of the stored design TFORM1: Property Colour "
               "does not exist.");
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible());
+}
+
+// The style of a desktop whose dialog buttons carry icons, as some window systems' themes ask.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new IconButtonsStyle(QStyleFactory::create(styleName)));
+    struct Seen {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::WindowFlags flags;
+        Qt::WindowModality modality = Qt::NonModal;
+        bool okHasIcon = true;
+        int buttons = 0;
+    } seen;
+    Application->SetErrorBoxPresenter(nullptr);
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = {box->windowTitle(),
+                box->text(),
+                box->icon(),
+                box->windowFlags(),
+                box->windowModality(),
+                !box->button(QMessageBox::Ok)->icon().isNull(),
+                static_cast<int>(box->buttons().size())};
+        box->button(QMessageBox::Ok)->click();
+    });
+    Application->ShowException(Exception("boom"));
+    Application->SetErrorBoxPresenter(NoteBox);
+    QApplication::setStyle(styleName);
+    EXPECT_EQ(seen.caption, "spritesketch");
+    EXPECT_EQ(seen.text, "boom.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_FALSE(seen.okHasIcon);
+    // Without the customising hint the window manager picks the buttons of the frame itself.
+    EXPECT_TRUE(seen.flags.testFlag(Qt::Dialog));
+    EXPECT_TRUE(seen.flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 struct BoxTextCase {
