@@ -613,7 +613,7 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels
     return DecodeFrom(source, maxPixels);
 }
 
-BmpResult ReadBmpFile(const std::string& path) {
+BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels) {
     // Non-blocking, so that opening a FIFO or a device returns at once and fstat can refuse it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0) return Fail(BmpError::Kind::CannotOpen, "cannot open", errno);
@@ -623,5 +623,5 @@ BmpResult ReadBmpFile(const std::string& path) {
     if (!S_ISREG(info.st_mode))
         return Fail(BmpError::Kind::CannotOpen, "not a regular file", EINVAL);
     FileSource source(file.fd);
-    return DecodeFrom(source, kMaxBmpPixels);
+    return DecodeFrom(source, maxPixels);
 }

@@ -34,4 +34,4 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels
 // its colour table and the pixel data they announce, through a buffer of a few kilobytes: the
 // memory it takes is the new picture's. A path that is not a regular file (a directory, a
 // FIFO, a device) is refused without blocking on it.
-BmpResult ReadBmpFile(const std::string& path);
+BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels = kMaxBmpPixels);
