@@ -1,6 +1,7 @@
 // The process entry: it brings up the window system and the application object, hands over
 // to the program's WinMain, and tears everything down once WinMain returns.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Application.h"
@@ -25,42 +27,91 @@ String DefaultTitle(const char* argv0) {
     return exe.stem().string();
 }
 
-String Quoted(const char* value) {
-    return String("\"") + value + "\"";
+String Quoted(const String& value) {
+    return "\"" + value + "\"";
 }
 
-// Which display the window system was asked for, in the words a user would look for.
-String DisplayTried() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    bool wayland = platform ? String(platform).starts_with("wayland")
-                            : session && String(session) == "wayland";
-    if (wayland) {
-        const char* display = std::getenv("WAYLAND_DISPLAY");
-        return "the Wayland display " + Quoted(display ? display : "wayland-0");
-    }
-    if (platform && !String(platform).starts_with("xcb"))
+// An environment variable, empty when unset.
+String Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Which displays the window system was asked to open, in the words a user would look for.
+String DisplaysTried() {
+    const String platform = Variable("QT_QPA_PLATFORM");
+    const bool anyPlatform = platform.empty();
+    if (!anyPlatform && platform.find("xcb") == String::npos &&
+        platform.find("wayland") == String::npos)
         return "the window system " + Quoted(platform);
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return "an X display: DISPLAY is not set";
-    return "the X display " + Quoted(display);
+    String tried;
+    const String wayland = Variable("WAYLAND_DISPLAY");
+    if (platform.find("wayland") != String::npos ||
+        (anyPlatform && (!wayland.empty() || Variable("XDG_SESSION_TYPE") == "wayland")))
+        tried = "the Wayland display " + Quoted(wayland.empty() ? "wayland-0" : wayland);
+    if (anyPlatform || platform.find("xcb") != String::npos) {
+        if (!tried.empty()) tried += " or ";
+        const String x = Variable("DISPLAY");
+        tried += x.empty() ? "an X display: DISPLAY is not set" : "the X display " + Quoted(x);
+    }
+    return tried;
 }
 
 String programName;
-QtMessageHandler defaultHandler = nullptr;
 
-// While the window system comes up, its complaints are held back: if it cannot come up at all,
-// one line saying so is all the user needs, and the toolkit's abort would leave a core dump.
-std::vector<std::pair<QtMsgType, QString>> heldBack;
-void HoldBack(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtFatalMsg) {
-        heldBack.emplace_back(type, message);
-        return;
+// While the window system comes up, all it writes to stderr is held back, its libraries' own
+// lines too: if it cannot come up at all, one line saying which display was tried is all the
+// user needs, and the toolkit's abort would leave a core dump besides.
+class HeldBackErrors {
+public:
+    HeldBackErrors() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        held_ = ::memfd_create("held-back-errors", MFD_CLOEXEC);
+        if (saved_ < 0 || held_ < 0 || ::dup2(held_, STDERR_FILENO) < 0) Release();
+        previous_ = qInstallMessageHandler(Note);
+        noting_ = true;
     }
-    std::fprintf(stderr, "%s: cannot open %s\n", programName.c_str(), DisplayTried().c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
-}
+    ~HeldBackErrors() { Release(); }
+
+    // Hands on what was held back.
+    void Release() {
+        if (noting_) qInstallMessageHandler(previous_);
+        noting_ = false;
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        if (held_ < 0) return;
+        char buffer[4096];
+        ssize_t n;
+        for (off_t at = 0; (n = ::pread(held_, buffer, sizeof buffer, at)) > 0; at += n)
+            if (::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n)) != n) break;
+        ::close(held_);
+        held_ = -1;
+    }
+
+private:
+    // Formatted here, not by the toolkit's own handler, which would judge from the held-back
+    // stderr that there is no terminal and log elsewhere from then on.
+    static void Note(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type != QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+            return;
+        }
+        String line = programName + ": cannot open " + DisplaysTried() + "\n";
+        int out = saved_ >= 0 ? saved_ : STDERR_FILENO;
+        [[maybe_unused]] ssize_t ignored = ::write(out, line.data(), line.size());
+        std::_Exit(1);
+    }
+
+    static inline int saved_ = -1;
+    int held_ = -1;
+    QtMessageHandler previous_ = nullptr;
+    bool noting_ = false;
+};
 
 // A session that ends (SIGTERM at log-off, SIGHUP when the terminal goes, SIGINT from it) ends
 // the loop as closing the main form does. The handler only wakes the loop; a second signal
@@ -97,13 +148,9 @@ int main(int argc, char** argv) {
     // (-platform, -style, -qwindowgeometry, -reverse and the rest): only the program's name.
     static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("spritesketch"), nullptr};
     static int qtArgc = 1;
-    defaultHandler = qInstallMessageHandler(HoldBack);
+    auto held = std::make_unique<HeldBackErrors>();
     QApplication qt(qtArgc, qtArgv);
-    qInstallMessageHandler(defaultHandler);
-    if (defaultHandler)
-        for (const auto& [type, message] : heldBack)
-            defaultHandler(type, QMessageLogContext(), message);
-    heldBack.clear();
+    held.reset();
     QApplication::setQuitOnLastWindowClosed(false);
     EndLoopOnSessionEnd(qt);
     Application = new TApplication(programName);
