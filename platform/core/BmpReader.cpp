@@ -80,6 +80,9 @@ public:
     explicit FileSource(int fd) : fd_(fd), buffer_(std::make_unique<std::uint8_t[]>(kPiece)) {}
     std::span<const std::uint8_t> Fetch(std::uint64_t offset, std::size_t size) override {
         size = std::min(size, kPiece);
+        // Past the end once seen, nothing is asked of the file again: a tall picture whose data
+        // stops early would otherwise cost a read for each of its rows.
+        if (offset >= end_) return {};
         if (offset < start_ || offset + size > start_ + held_) Fill(offset, size);
         if (offset < start_ || offset >= start_ + held_) return {};
         return {buffer_.get() + (offset - start_),
@@ -95,6 +98,7 @@ private:
                                 static_cast<off_t>(offset + held_));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) readError = errno;
+            if (n == 0) end_ = offset + held_;
             if (n <= 0) break;
             held_ += static_cast<std::size_t>(n);
         }
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<std::uint8_t[]> buffer_;
     std::uint64_t start_ = 0;
     std::size_t held_ = 0;
+    std::uint64_t end_ = UINT64_MAX;  // where the file was found to end
 };
 
 // The bytes from a point on, one after the other, for data that is read as it is decoded.
@@ -412,10 +417,11 @@ void DecodeRows(Source& source, std::uint64_t offset, const Header& h, const Pix
     auto height = static_cast<std::int32_t>(h.height);
     // Groups of eight pixels, so that every piece starts on a whole byte.
     const auto piece = static_cast<std::uint32_t>(kPiece * 8 / h.bitCount) & ~7u;
+    bool ended = false;  // the data stopped short: every later row lies beyond it
     for (std::int32_t row = 0; row < height; ++row, offset += stride) {
         Pixel* pixels = out.Row(h.topDown ? row : height - 1 - row);
         std::uint32_t done = 0;
-        while (done < width) {
+        while (done < width && !ended) {
             std::uint32_t wanted = std::min(piece, width - done);
             std::size_t bytes = (std::size_t{wanted} * h.bitCount + 7) / 8;
             std::span<const std::uint8_t> data =
@@ -424,7 +430,7 @@ void DecodeRows(Source& source, std::uint64_t offset, const Header& h, const Pix
                 std::min<std::uint64_t>(wanted, std::min(data.size(), bytes) * 8 / h.bitCount));
             if (n > 0) decode(data.data(), pixels + done, n, mapping);
             done += n;
-            if (n < wanted) break;
+            ended = n < wanted;
         }
         std::fill(pixels + done, pixels + width, kUnreached);
     }
