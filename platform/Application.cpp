@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <string>
@@ -91,9 +93,15 @@ void TApplication::ShowErrorBox(const String& text) {
     }
     QPointer<QWidget> active = QApplication::activeWindow();
     QPointer<QWidget> focus = QApplication::focusWidget();
+    // A dialog's frame, without the minimise and maximise buttons that a window manager gives a
+    // box it takes for a plain window, and a bare OK as a message box has.
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
                     QString::fromStdString(text), QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
+    // After the modality, which gives the box plain dialog flags again.
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.exec();
     if (active) active->activateWindow();
     if (focus) focus->setFocus();
@@ -108,7 +116,25 @@ void TApplication::HandleException(TObject*) {
     } catch (const EAbort&) {
     } catch (const Exception& e) {
         ShowException(e);
+    } catch (const std::bad_alloc&) {
+        ShowException(EOutOfMemory("Out of memory"));
+    } catch (const std::exception& e) {
+        ShowException(Exception(e.what()));
     } catch (...) {
         ShowException(Exception(""));
     }
+}
+
+void TApplication::PaintFailed() {
+    if (paintFailing_) return;
+    paintFailing_ = true;
+    // Queued behind the paint, so that the box and its loop open outside it.
+    QTimer::singleShot(0, qApp, [failure = std::current_exception()] {
+        if (!Application) return;
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            Application->HandleException(nullptr);
+        }
+    });
 }

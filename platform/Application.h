@@ -52,6 +52,26 @@ public:
         }
     }
 
+    // Runs a paint from the window system; returns whether it completed. A box opened inside a
+    // paint would run its own loop there and repaint recursively, so a failure is reported only
+    // once the paint has returned, and a paint that keeps failing (a window too large for the
+    // memory left) is reported once until a paint succeeds again.
+    template <class F>
+    bool GuardedPaint(F&& paint) noexcept {
+        try {
+            if (PaintFault) PaintFault();
+            paint();
+            paintFailing_ = false;
+            return true;
+        } catch (...) {
+            PaintFailed();
+            return false;
+        }
+    }
+
+    // Runs at the start of every guarded paint; a test makes paints fail through it.
+    std::function<void()> PaintFault;
+
     // Replaces the error box, for running without anyone to dismiss it.
     using ErrorBoxPresenter = std::function<void(const String& caption, const String& text)>;
     void SetErrorBoxPresenter(ErrorBoxPresenter presenter) { presenter_ = std::move(presenter); }
@@ -62,9 +82,11 @@ public:
 private:
     void AddForm(TForm* form);
     void ShowErrorBox(const String& text);
+    void PaintFailed();
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool paintFailing_ = false;
     ErrorBoxPresenter presenter_;
 };
 

@@ -36,8 +36,8 @@ void TControl::AdjustSize(std::int32_t&, std::int32_t&) const {}
 
 void TControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                          std::int32_t height) {
-    // Only a real change of place or size lets the control bend the size.
-    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    // Every write lets the control bend the size, one that changes nothing too: an auto-sized
+    // image without a picture shrinks to nothing at the first write of its place.
     AdjustSize(width, height);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
     TRect before = BoundsRect();

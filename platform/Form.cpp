@@ -141,6 +141,9 @@ void TCustomForm::ApplyAnchors(std::int32_t dw, std::int32_t dh) {
             pos += delta;
     };
     auto move = [&](TControl* control) {
+        // A control held at the left and top only is not touched at all: a write, even of the
+        // same bounds, would let an auto-sized image take its picture's size.
+        if (!(control->Anchors & (akRight | akBottom))) return;
         std::int32_t left = control->GetLeft(), top = control->GetTop();
         std::int32_t width = control->GetWidth(), height = control->GetHeight();
         follow(control->Anchors, akLeft, akRight, dw, left, width);

@@ -8,23 +8,26 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
 
+#include "BmpFormat.h"
+
 // Every field of a BMP file is read as untrusted: each offset and length is checked against
-// the bytes actually present before it is used, and sizes are computed in 64 bits.
+// the bytes actually present before it is used, and sizes are computed in 64 bits. Only the
+// headers, the colour table and the pixel data they announce are read, in pieces of at most
+// kPiece bytes, so that whatever follows in the file costs nothing.
 
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
+using namespace Bmp;
 
-// A file larger than the largest picture at 4 bytes a pixel, with room for the headers and
-// a full colour table, cannot hold anything we would show; refusing it as OutOfMemory
-// keeps us from reading a gigabyte just to find that out.
-constexpr std::uint64_t kMaxFileBytes = kMaxBmpPixels * 4 + (std::uint64_t{1} << 20);
+constexpr std::size_t kPiece = 64 * 1024;
 
-enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
+// Enough for the file header, the largest info header and the masks after a plain one.
+constexpr std::size_t kMaxHeadersSize = FileHeader::kSize + 124 + 12;
 
 // Pixels the data does not reach keep this colour; black is what an unpainted screen shows.
 constexpr Pixel kUnreached = MakePixel(0, 0, 0);
@@ -47,6 +50,89 @@ std::uint32_t Le32(const std::uint8_t* p) {
            (std::uint32_t{p[3]} << 24);
 }
 
+// The bytes of the file, from memory or from the open file.
+class Source {
+public:
+    virtual ~Source() = default;
+    // The bytes from `offset` on: at least `size` of them (at most kPiece) where the file has
+    // them, fewer where it ends, maybe more. The view lasts until the next call.
+    virtual std::span<const std::uint8_t> Fetch(std::uint64_t offset, std::size_t size) = 0;
+    // The errno of a failed read; the bytes from there on count as missing.
+    int readError = 0;
+};
+
+class MemorySource final : public Source {
+public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::span<const std::uint8_t> Fetch(std::uint64_t offset, std::size_t) override {
+        return offset < bytes_.size() ? bytes_.subspan(static_cast<std::size_t>(offset))
+                                      : std::span<const std::uint8_t>();
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+// Reads at the offsets asked for rather than in sequence, so that a file that grows or
+// shrinks meanwhile only ever gives fewer bytes, never bytes from somewhere else.
+class FileSource final : public Source {
+public:
+    explicit FileSource(int fd) : fd_(fd), buffer_(std::make_unique<std::uint8_t[]>(kPiece)) {}
+    std::span<const std::uint8_t> Fetch(std::uint64_t offset, std::size_t size) override {
+        size = std::min(size, kPiece);
+        // Past the end once seen, nothing is asked of the file again: a tall picture whose data
+        // stops early would otherwise cost a read for each of its rows.
+        if (offset >= end_) return {};
+        if (offset < start_ || offset + size > start_ + held_) Fill(offset, size);
+        if (offset < start_ || offset >= start_ + held_) return {};
+        return {buffer_.get() + (offset - start_),
+                static_cast<std::size_t>(start_ + held_ - offset)};
+    }
+
+private:
+    void Fill(std::uint64_t offset, std::size_t size) {
+        start_ = offset;
+        held_ = 0;
+        while (held_ < size && readError == 0) {
+            ssize_t n = ::pread(fd_, buffer_.get() + held_, kPiece - held_,
+                                static_cast<off_t>(offset + held_));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) readError = errno;
+            if (n == 0) end_ = offset + held_;
+            if (n <= 0) break;
+            held_ += static_cast<std::size_t>(n);
+        }
+    }
+
+    int fd_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::uint64_t start_ = 0;
+    std::size_t held_ = 0;
+    std::uint64_t end_ = UINT64_MAX;  // where the file was found to end
+};
+
+// The bytes from a point on, one after the other, for data that is read as it is decoded.
+class Stream {
+public:
+    Stream(Source& source, std::uint64_t offset) : source_(source), next_(offset) {}
+
+    // Up to `n` bytes (at most kPiece), fewer where the file ends; moves past them.
+    std::span<const std::uint8_t> Take(std::size_t n) {
+        if (view_.size() < n) {
+            view_ = source_.Fetch(next_, std::max(n, kPiece));
+        }
+        std::span<const std::uint8_t> taken = view_.first(std::min(n, view_.size()));
+        view_ = view_.subspan(taken.size());
+        next_ += taken.size();
+        return taken;
+    }
+
+private:
+    Source& source_;
+    std::uint64_t next_;
+    std::span<const std::uint8_t> view_;
+};
+
 struct Header {
     std::int64_t width = 0;
     std::int64_t height = 0;  // always positive; `topDown` keeps the sign
@@ -66,47 +152,49 @@ bool KnownInfoSize(std::uint32_t size) {
     return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-HeaderResult ReadCoreHeader(std::span<const std::uint8_t> file) {
-    const std::uint8_t* p = file.data() + kFileHeaderSize;
+// `headers` holds the start of the file, as much of it as there is up to kMaxHeadersSize.
+HeaderResult ReadCoreHeader(std::span<const std::uint8_t> headers) {
+    const std::uint8_t* core = headers.data() + FileHeader::kSize;
     Header h;
-    h.width = Le16(p + 4);
-    h.height = Le16(p + 6);
-    h.planes = Le16(p + 8);
-    h.bitCount = Le16(p + 10);
-    h.tableOffset = kFileHeaderSize + 12;
+    h.width = Get(core, CoreHeader::Width);
+    h.height = Get(core, CoreHeader::Height);
+    h.planes = static_cast<std::uint16_t>(Get(core, CoreHeader::Planes));
+    h.bitCount = static_cast<std::uint16_t>(Get(core, CoreHeader::BitCount));
+    h.tableOffset = FileHeader::kSize + CoreHeader::kSize;
     h.entrySize = 3;
     return h;
 }
 
-HeaderResult ReadInfoHeader(std::span<const std::uint8_t> file, std::uint32_t size) {
-    const std::uint8_t* p = file.data() + kFileHeaderSize;
+HeaderResult ReadInfoHeader(std::span<const std::uint8_t> headers, std::uint32_t size) {
+    const std::uint8_t* info = headers.data() + FileHeader::kSize;
     Header h;
-    h.width = static_cast<std::int32_t>(Le32(p + 4));
-    std::int64_t height = static_cast<std::int32_t>(Le32(p + 8));
+    h.width = static_cast<std::int32_t>(Get(info, InfoHeader::Width));
+    std::int64_t height = static_cast<std::int32_t>(Get(info, InfoHeader::Height));
     h.topDown = height < 0;
     h.height = height < 0 ? -height : height;
-    h.planes = Le16(p + 12);
-    h.bitCount = Le16(p + 14);
-    h.compression = Le32(p + 16);
-    h.colorsUsed = Le32(p + 32);
-    h.tableOffset = kFileHeaderSize + size;
+    h.planes = static_cast<std::uint16_t>(Get(info, InfoHeader::Planes));
+    h.bitCount = static_cast<std::uint16_t>(Get(info, InfoHeader::BitCount));
+    h.compression = Get(info, InfoHeader::Compression);
+    h.colorsUsed = Get(info, InfoHeader::ColorsUsed);
+    h.tableOffset = FileHeader::kSize + size;
     if (h.compression != kBitFields) return h;
     // A plain info header keeps its masks just after itself, the later headers inside.
-    const std::uint8_t* masks = p + 40;
-    if (size == 40) {
-        if (file.size() < h.tableOffset + 12) return Invalid("bit-field masks cut short");
+    if (size == InfoHeader::kSize) {
+        if (headers.size() < h.tableOffset + 12) return Invalid("bit-field masks cut short");
         h.tableOffset += 12;
     }
-    h.masks = {Le32(masks), Le32(masks + 4), Le32(masks + 8)};
+    h.masks = {Get(info, InfoHeader::RedMask), Get(info, InfoHeader::GreenMask),
+               Get(info, InfoHeader::BlueMask)};
     return h;
 }
 
-HeaderResult ReadHeader(std::span<const std::uint8_t> file) {
-    if (file.size() < kFileHeaderSize + 4) return Invalid("info header cut short");
-    std::uint32_t size = Le32(file.data() + kFileHeaderSize);
-    if (size != 12 && !KnownInfoSize(size)) return Invalid("unknown info header size");
-    if (file.size() < kFileHeaderSize + size) return Invalid("info header cut short");
-    return size == 12 ? ReadCoreHeader(file) : ReadInfoHeader(file, size);
+HeaderResult ReadHeader(std::span<const std::uint8_t> headers) {
+    if (headers.size() < FileHeader::kSize + 4) return Invalid("info header cut short");
+    std::uint32_t size = Get(headers.data() + FileHeader::kSize, InfoHeader::HeaderSize);
+    if (size != CoreHeader::kSize && !KnownInfoSize(size))
+        return Invalid("unknown info header size");
+    if (headers.size() < FileHeader::kSize + size) return Invalid("info header cut short");
+    return size == CoreHeader::kSize ? ReadCoreHeader(headers) : ReadInfoHeader(headers, size);
 }
 
 std::optional<BmpError> CheckMasks(const std::array<std::uint32_t, 3>& m) {
@@ -162,15 +250,20 @@ std::uint64_t TableEntries(const Header& h) {
 using Palette = std::array<Pixel, 256>;
 
 // Entries beyond the table stay black, so that any index a pixel holds names a colour.
-std::variant<Palette, BmpError> ReadPalette(std::span<const std::uint8_t> file, const Header& h) {
+std::variant<Palette, BmpError> ReadPalette(Source& source, const Header& h) {
     Palette palette;
     palette.fill(kUnreached);
     std::uint64_t count = TableEntries(h);
-    if (h.tableOffset + count * h.entrySize > file.size())
+    // The whole table must be there, though only the entries an index can name are read.
+    std::uint64_t end = h.tableOffset + count * h.entrySize;
+    if (count > 0 && source.Fetch(end - 1, 1).empty())
         return Fail(BmpError::Kind::StreamRead, "colour table cut short");
     if (h.bitCount > 8) return palette;  // a table there only hints at display colours
     count = std::min<std::uint64_t>(count, std::uint64_t{1} << h.bitCount);
-    const std::uint8_t* p = file.data() + h.tableOffset;
+    std::size_t bytes = static_cast<std::size_t>(count * h.entrySize);
+    std::span<const std::uint8_t> table = source.Fetch(h.tableOffset, bytes);
+    if (table.size() < bytes) return Fail(BmpError::Kind::StreamRead, "colour table cut short");
+    const std::uint8_t* p = table.data();
     for (std::uint64_t i = 0; i < count; ++i, p += h.entrySize)
         palette[i] = MakePixel(p[2], p[1], p[0]);
     return palette;
@@ -181,7 +274,7 @@ std::variant<Palette, BmpError> ReadPalette(std::span<const std::uint8_t> file, 
 struct Channel {
     std::uint32_t mask = 0;
     int shift = 0;
-    bool full = false;  // 8 bits or more: the shifted value is already the 8-bit one
+    bool eightBits = false;  // 8 bits or more: the shifted value is already the 8-bit one
     std::array<std::uint8_t, 256> scale{};
 
     explicit Channel(std::uint32_t m) : mask(m) {
@@ -189,7 +282,7 @@ struct Channel {
         int bits = std::bit_width(m) - low;
         int kept = std::min(bits, 8);
         shift = low + bits - kept;
-        full = kept == 8;
+        eightBits = kept == 8;
         for (std::uint32_t v = 0; v < (1u << kept); ++v) {
             std::uint32_t out = 0;
             for (int pos = 8 - kept; pos > -kept; pos -= kept)
@@ -200,7 +293,9 @@ struct Channel {
     std::uint32_t Get(std::uint32_t value) const { return scale[(value & mask) >> shift]; }
 };
 
-struct Format {
+// How the stored values of a picture become pixels: through its palette, or through its
+// channel masks.
+struct PixelMapping {
     const Palette* palette = nullptr;
     std::array<Channel, 3> channels{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
     std::vector<Pixel> colors16;  // every 16-bit value already converted: one load a pixel
@@ -213,9 +308,9 @@ struct Format {
     }
 };
 
-using RowDecoder = void (*)(const std::uint8_t*, Pixel*, std::uint32_t, const Format&);
+using RowDecoder = void (*)(const std::uint8_t*, Pixel*, std::uint32_t, const PixelMapping&);
 
-void Row1(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+void Row1(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
     const Palette& pal = *f.palette;
     std::uint32_t x = 0;
     for (; x + 8 <= n; x += 8) {
@@ -225,7 +320,7 @@ void Row1(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f)
     for (; x < n; ++x) dst[x] = pal[(src[x >> 3] >> (7 - (x & 7))) & 1];
 }
 
-void Row4(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+void Row4(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
     const Palette& pal = *f.palette;
     std::uint32_t x = 0;
     for (; x + 2 <= n; x += 2) {
@@ -235,7 +330,7 @@ void Row4(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f)
     if (x < n) dst[x] = pal[src[x >> 1] >> 4];
 }
 
-void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
     const Palette& pal = *f.palette;
     std::uint32_t x = 0;
     // Four indices from one word: a quarter of the loads.
@@ -249,12 +344,12 @@ void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f)
     for (; x < n; ++x) dst[x] = pal[src[x]];
 }
 
-void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
     const Pixel* colors = f.colors16.data();
     for (std::uint32_t x = 0; x < n; ++x, src += 2) dst[x] = colors[Le16(src)];
 }
 
-void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format&) {
+void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping&) {
     std::uint32_t x = 0;
     // Four pixels from three words, B G R B | G R B G | R B G R: a word's low three bytes read
     // as one are a pixel's blue, green and red, and kOpaque covers whatever lands above them.
@@ -268,11 +363,11 @@ void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format&) 
     for (; x < n; ++x, src += 3) dst[x] = MakePixel(src[2], src[1], src[0]);
 }
 
-void Row32(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format&) {
+void Row32(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping&) {
     for (std::uint32_t x = 0; x < n; ++x, src += 4) dst[x] = MakePixel(src[2], src[1], src[0]);
 }
 
-void Row32Masked(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+void Row32Masked(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
     const auto& [r, g, b] = f.channels;
     for (std::uint32_t x = 0; x < n; ++x, src += 4) {
         std::uint32_t v = Le32(src);
@@ -280,7 +375,7 @@ void Row32Masked(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const For
     }
 }
 
-void Row32Full(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Format& f) {
+void Row32Full(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
     // Copied out of the channels so that the compiler keeps them in registers.
     const std::uint32_t rm = f.channels[0].mask, gm = f.channels[1].mask, bm = f.channels[2].mask;
     const int rs = f.channels[0].shift, gs = f.channels[1].shift, bs = f.channels[2].shift;
@@ -290,7 +385,7 @@ void Row32Full(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Forma
     }
 }
 
-RowDecoder PickRowDecoder(const Header& h, const Format& f) {
+RowDecoder PickRowDecoder(const Header& h, const PixelMapping& f) {
     bool plain32 = h.compression != kBitFields ||
                    (h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 && h.masks[2] == 0xFF);
     switch (h.bitCount) {
@@ -306,27 +401,38 @@ RowDecoder PickRowDecoder(const Header& h, const Format& f) {
             return Row24;
         default:
             if (plain32) return Row32;
-            if (f.channels[0].full && f.channels[1].full && f.channels[2].full) return Row32Full;
+            if (f.channels[0].eightBits && f.channels[1].eightBits && f.channels[2].eightBits)
+                return Row32Full;
             return Row32Masked;
     }
 }
 
-// Rows stop where the data stops; a row cut short keeps as many whole pixels as it holds.
-void DecodeRows(std::span<const std::uint8_t> file, std::uint64_t offset, const Header& h,
-                const Format& format, Bitmap& out) {
-    RowDecoder decode = PickRowDecoder(h, format);
+// Rows stop where the data stops; a row cut short keeps as many whole pixels as it holds. A
+// row longer than a piece is read a piece at a time.
+void DecodeRows(Source& source, std::uint64_t offset, const Header& h, const PixelMapping& mapping,
+                Bitmap& out) {
+    RowDecoder decode = PickRowDecoder(h, mapping);
     std::uint64_t stride = (static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
     auto width = static_cast<std::uint32_t>(h.width);
     auto height = static_cast<std::int32_t>(h.height);
+    // Groups of eight pixels, so that every piece starts on a whole byte.
+    const auto piece = static_cast<std::uint32_t>(kPiece * 8 / h.bitCount) & ~7u;
+    bool ended = false;  // the data stopped short: every later row lies beyond it
     for (std::int32_t row = 0; row < height; ++row, offset += stride) {
         Pixel* pixels = out.Row(h.topDown ? row : height - 1 - row);
-        std::uint32_t n = 0;
-        if (offset < file.size()) {
-            std::uint64_t avail = std::min<std::uint64_t>(stride, file.size() - offset);
-            n = static_cast<std::uint32_t>(std::min<std::uint64_t>(width, avail * 8 / h.bitCount));
-            decode(file.data() + offset, pixels, n, format);
+        std::uint32_t done = 0;
+        while (done < width && !ended) {
+            std::uint32_t wanted = std::min(piece, width - done);
+            std::size_t bytes = (std::size_t{wanted} * h.bitCount + 7) / 8;
+            std::span<const std::uint8_t> data =
+                source.Fetch(offset + std::uint64_t{done} * h.bitCount / 8, bytes);
+            auto n = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(wanted, std::min(data.size(), bytes) * 8 / h.bitCount));
+            if (n > 0) decode(data.data(), pixels + done, n, mapping);
+            done += n;
+            ended = n < wanted;
         }
-        std::fill(pixels + n, pixels + width, kUnreached);
+        std::fill(pixels + done, pixels + width, kUnreached);
     }
 }
 
@@ -335,24 +441,25 @@ void DecodeRows(std::span<const std::uint8_t> file, std::uint64_t offset, const 
 // the picture ends the decoding, as does data that stops in the middle of anything.
 class RleDecoder {
 public:
-    RleDecoder(std::span<const std::uint8_t> data, const Palette& palette, Bitmap& out, bool four)
-        : data_(data), palette_(palette), out_(out), four_(four) {}
+    RleDecoder(Stream& data, const Palette& palette, Bitmap& out, bool fourBit)
+        : data_(data), palette_(palette), out_(out), fourBit_(fourBit) {}
 
     // Pixels that the data skips or never reaches are painted as it goes, so that each pixel is
     // written once.
     void Run() {
         Decode();
-        Reach(static_cast<std::uint32_t>(out_.Height()), 0);
+        FillUnreachedUpTo(static_cast<std::uint32_t>(out_.Height()), 0);
     }
 
 private:
     void Decode() {
         const std::uint32_t width = static_cast<std::uint32_t>(out_.Width());
         const std::uint32_t height = static_cast<std::uint32_t>(out_.Height());
-        while (y_ < height && Has(2)) {
-            std::uint32_t count = data_[pos_];
-            std::uint32_t code = data_[pos_ + 1];
-            pos_ += 2;
+        while (y_ < height) {
+            std::span<const std::uint8_t> pair = data_.Take(2);
+            if (pair.size() < 2) return;
+            std::uint32_t count = pair[0];
+            std::uint32_t code = pair[1];
             if (count != 0) {
                 Repeat(count, code);
             } else if (code == 0) {
@@ -361,9 +468,9 @@ private:
             } else if (code == 1) {
                 return;
             } else if (code == 2) {
-                if (!Has(2)) return;
-                std::uint32_t dx = data_[pos_], dy = data_[pos_ + 1];
-                pos_ += 2;
+                std::span<const std::uint8_t> delta = data_.Take(2);
+                if (delta.size() < 2) return;
+                std::uint32_t dx = delta[0], dy = delta[1];
                 if (x_ + dx > width || y_ + dy >= height) return;
                 x_ += dx;
                 y_ += dy;
@@ -373,8 +480,6 @@ private:
         }
     }
 
-    bool Has(std::size_t n) const { return data_.size() - pos_ >= n; }
-
     Pixel* RowAt(std::uint32_t y) {
         return out_.Row(out_.Height() - 1 - static_cast<std::int32_t>(y));
     }
@@ -382,7 +487,7 @@ private:
 
     // Paints the unreached colour from where the data last wrote up to (y, x), in the order the
     // data runs: rows bottom first, each left to right. The data never moves backwards.
-    void Reach(std::uint32_t y, std::uint32_t x) {
+    void FillUnreachedUpTo(std::uint32_t y, std::uint32_t x) {
         const auto width = static_cast<std::uint32_t>(out_.Width());
         for (; filledY_ < y; ++filledY_, filledX_ = 0)
             std::fill(RowAt(filledY_) + filledX_, RowAt(filledY_) + width, kUnreached);
@@ -403,10 +508,10 @@ private:
     void Repeat(std::uint32_t count, std::uint32_t code) {
         std::uint32_t x = x_;
         std::uint32_t fit = Advance(count);
-        Reach(y_, x);
+        FillUnreachedUpTo(y_, x);
         filledX_ = x + fit;
         Pixel* row = Row() + x;
-        if (!four_) {
+        if (!fourBit_) {
             std::fill(row, row + fit, palette_[code]);
             return;
         }
@@ -415,37 +520,48 @@ private:
     }
 
     bool Literal(std::uint32_t count) {
-        std::size_t bytes = four_ ? (count + 1) / 2 : count;
-        std::size_t avail = std::min(bytes, data_.size() - pos_);
+        std::size_t bytes = fourBit_ ? (count + 1) / 2 : count;
+        std::span<const std::uint8_t> literal = data_.Take(bytes);
+        std::size_t avail = literal.size();
         auto present =
-            static_cast<std::uint32_t>(four_ ? std::min<std::size_t>(count, 2 * avail) : avail);
-        const std::uint8_t* src = data_.data() + pos_;
+            static_cast<std::uint32_t>(fourBit_ ? std::min<std::size_t>(count, 2 * avail) : avail);
+        const std::uint8_t* src = literal.data();
         std::uint32_t x = x_;
         std::uint32_t fit = Advance(present);
-        Reach(y_, x);
+        FillUnreachedUpTo(y_, x);
         filledX_ = x + fit;
         Pixel* row = Row() + x;
         for (std::uint32_t i = 0; i < fit; ++i)
-            row[i] = palette_[four_ ? (src[i >> 1] >> ((i & 1) ? 0 : 4)) & 0xF : src[i]];
+            row[i] = palette_[fourBit_ ? (src[i >> 1] >> ((i & 1) ? 0 : 4)) & 0xF : src[i]];
         if (avail < bytes) return false;
-        pos_ += bytes + (bytes & 1);  // literals keep the data word-aligned
-        pos_ = std::min(pos_, data_.size());
+        data_.Take(bytes & 1);  // literals keep the data word-aligned
         return true;
     }
 
-    std::span<const std::uint8_t> data_;
+    Stream& data_;
     const Palette& palette_;
     Bitmap& out_;
-    bool four_;
-    std::size_t pos_ = 0;
+    bool fourBit_;  // two pixels a byte (RLE4), not one (RLE8)
     std::uint32_t x_ = 0;
     std::uint32_t y_ = 0;
     std::uint32_t filledX_ = 0;  // where the pixels defined so far end
     std::uint32_t filledY_ = 0;
 };
 
-BmpResult Decode(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
-    HeaderResult parsed = ReadHeader(file);
+BmpResult Decode(Source& source, std::uint64_t maxPixels) {
+    // The headers are copied out, as the source's view lasts only until the next read.
+    std::array<std::uint8_t, kMaxHeadersSize> copy;
+    std::span<const std::uint8_t> start = source.Fetch(0, kMaxHeadersSize);
+    start = start.first(std::min(start.size(), copy.size()));
+    std::copy(start.begin(), start.end(), copy.begin());
+    std::span<const std::uint8_t> headers(copy.data(), start.size());
+    if (source.readError) return Fail(BmpError::Kind::StreamRead, "read failed", source.readError);
+
+    if (headers.empty()) return Bitmap();
+    if (headers.size() < FileHeader::kSize)
+        return Fail(BmpError::Kind::StreamRead, "file header cut short");
+    if (headers[0] != 'B' || headers[1] != 'M') return Invalid("not a BMP file");
+    HeaderResult parsed = ReadHeader(headers);
     if (auto* error = std::get_if<BmpError>(&parsed)) return *error;
     const Header& h = std::get<Header>(parsed);
     if (auto error = CheckHeader(h)) return *error;
@@ -453,29 +569,39 @@ BmpResult Decode(std::span<const std::uint8_t> file, std::uint64_t maxPixels) {
         std::min(maxPixels, kMaxBmpPixels))
         return TooLarge("picture too large");
 
-    auto palette = ReadPalette(file, h);
+    auto palette = ReadPalette(source, h);
     if (auto* error = std::get_if<BmpError>(&palette)) return *error;
-    Format format;
-    format.palette = &std::get<Palette>(palette);
+    PixelMapping mapping;
+    mapping.palette = &std::get<Palette>(palette);
     if (h.compression == kBitFields)
-        format.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
-    if (h.bitCount == 16) format.Prepare16();
+        mapping.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
+    if (h.bitCount == 16) mapping.Prepare16();
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.
-    std::uint64_t offset = Le32(file.data() + 10);
+    std::uint64_t offset = Get(headers.data(), FileHeader::PixelOffset);
     if (offset == 0) offset = h.tableOffset + TableEntries(h) * h.entrySize;
 
     Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height),
                Bitmap::Unfilled{});
     out.SetSourceBitsPerPixel(h.bitCount);
     if (h.compression == kRle8 || h.compression == kRle4) {
-        auto data = offset < file.size() ? file.subspan(offset) : std::span<const std::uint8_t>();
-        RleDecoder(data, *format.palette, out, h.compression == kRle4).Run();
+        Stream data(source, offset);
+        RleDecoder(data, *mapping.palette, out, h.compression == kRle4).Run();
     } else {
-        DecodeRows(file, offset, h, format, out);
+        DecodeRows(source, offset, h, mapping, out);
     }
+    // Data that could not be read is no shorter file: the picture would silently lack it.
+    if (source.readError) return Fail(BmpError::Kind::StreamRead, "read failed", source.readError);
     return out;
+}
+
+BmpResult DecodeFrom(Source& source, std::uint64_t maxPixels) {
+    try {
+        return Decode(source, maxPixels);
+    } catch (const std::bad_alloc&) {
+        return TooLarge("out of memory");
+    }
 }
 
 // Closes the descriptor on every way out of ReadBmpFile.
@@ -489,18 +615,11 @@ struct FileHandle {
 }  // namespace
 
 BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
-    if (bytes.empty()) return Bitmap();
-    if (bytes.size() < kFileHeaderSize)
-        return Fail(BmpError::Kind::StreamRead, "file header cut short");
-    if (bytes[0] != 'B' || bytes[1] != 'M') return Invalid("not a BMP file");
-    try {
-        return Decode(bytes, maxPixels);
-    } catch (const std::bad_alloc&) {
-        return TooLarge("out of memory");
-    }
+    MemorySource source(bytes);
+    return DecodeFrom(source, maxPixels);
 }
 
-BmpResult ReadBmpFile(const std::string& path) {
+BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels) {
     // Non-blocking, so that opening a FIFO or a device returns at once and fstat can refuse it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0) return Fail(BmpError::Kind::CannotOpen, "cannot open", errno);
@@ -509,23 +628,6 @@ BmpResult ReadBmpFile(const std::string& path) {
     if (S_ISDIR(info.st_mode)) return Fail(BmpError::Kind::CannotOpen, "a directory", EISDIR);
     if (!S_ISREG(info.st_mode))
         return Fail(BmpError::Kind::CannotOpen, "not a regular file", EINVAL);
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) return TooLarge("file too large");
-
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-    } catch (const std::bad_alloc&) {
-        return TooLarge("out of memory");
-    }
-    // Read no more than fstat promised, so that a file growing under us cannot keep us here.
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Fail(BmpError::Kind::StreamRead, "read failed", errno);
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return DecodeBmp(bytes);
+    FileSource source(file.fd);
+    return DecodeFrom(source, maxPixels);
 }

@@ -30,6 +30,8 @@ constexpr std::uint64_t kMaxBmpPixels = std::uint64_t{1} << 28;
 // `maxPixels` lowers the size limit for callers that must stay in a smaller memory budget.
 BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = kMaxBmpPixels);
 
-// Opens `path` for reading only and decodes it. A path that is not a regular file (a
-// directory, a FIFO, a device) is refused without blocking on it.
-BmpResult ReadBmpFile(const std::string& path);
+// Opens `path` for reading only and decodes it, reading no more of the file than its headers,
+// its colour table and the pixel data they announce, through a buffer of 64 KiB: the memory
+// it takes is the new picture's. A path that is not a regular file (a directory, a
+// FIFO, a device) is refused without blocking on it.
+BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels = kMaxBmpPixels);

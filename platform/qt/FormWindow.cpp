@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "Application.h"
+#include "Canvas.h"
 #include "Form.h"
 #include "qt/Input.h"
 #include "qt/Native.h"
@@ -33,7 +34,7 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
-    Application->Guarded(&form_, [&] {
+    bool painted = Application->GuardedPaint([&] {
         if (frame_.Width() != width() || frame_.Height() != height())
             frame_ = Bitmap(width(), height(), Bitmap::Unfilled{});
         QPainter painter(this);
@@ -47,6 +48,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
             painter.drawImage(rect, view, rect);
         }
     });
+    // What a failed paint can still show: the background, never stale pixels.
+    if (!painted)
+        QPainter(this).fillRect(event->rect(), QColor::fromRgb(ColorToPixel(form_.Color)));
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

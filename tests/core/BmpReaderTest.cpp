@@ -90,10 +90,11 @@ testing::AssertionResult SamePixels(const BmpResult& result, const Bitmap& expec
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult Refused(const BmpResult& result, Kind kind) {
+// Refused as `kind`, and when `reason` is given, by that check and no other.
+testing::AssertionResult Refused(const BmpResult& result, Kind kind, const char* reason = nullptr) {
     auto* error = std::get_if<BmpError>(&result);
     if (!error) return testing::AssertionFailure() << "decoded";
-    if (error->kind != kind)
+    if (error->kind != kind || (reason && error->reason != reason))
         return testing::AssertionFailure()
                << "kind " << static_cast<int>(error->kind) << ": " << error->reason;
     if (kind == Kind::OutOfMemory && error->systemCode != ENOMEM)
@@ -248,12 +249,13 @@ struct ErrorCase {
     const char* name;
     std::function<Bytes()> make;
     Kind kind;
+    const char* reason;
 };
 
 class BmpErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BmpErrorTest, IsRefused) {
-    EXPECT_TRUE(Refused(DecodeBmp(GetParam().make()), GetParam().kind));
+    EXPECT_TRUE(Refused(DecodeBmp(GetParam().make()), GetParam().kind, GetParam().reason));
 }
 
 std::vector<ErrorCase> Errors() {
@@ -270,59 +272,72 @@ std::vector<ErrorCase> Errors() {
         };
     };
     return {
-        {"NotBm", patch(0, 'B' | ('X' << 8), 2), Kind::InvalidGraphic},
-        {"Planes0", patch(BmpField::Planes, 0, 2), Kind::InvalidGraphic},
-        {"Planes2", patch(BmpField::Planes, 2, 2), Kind::InvalidGraphic},
-        {"BitCount0", patch(BmpField::BitCount, 0, 2), Kind::InvalidGraphic},
-        {"BitCount3", patch(BmpField::BitCount, 3, 2), Kind::InvalidGraphic},
-        {"BitCount7", patch(BmpField::BitCount, 7, 2), Kind::InvalidGraphic},
-        {"BitCount64", patch(BmpField::BitCount, 64, 2), Kind::InvalidGraphic},
-        {"CompressionJpeg", patch(BmpField::Compression, 4), Kind::InvalidGraphic},
-        {"CompressionUnknown", patch(BmpField::Compression, 9), Kind::InvalidGraphic},
-        {"Rle4On8Bits", patch(BmpField::Compression, 2), Kind::InvalidGraphic},
-        {"BitFieldsOn24Bits", patch24(BmpField::Compression, 3), Kind::InvalidGraphic},
-        {"HeaderSize64", patch(BmpField::HeaderSize, 64), Kind::InvalidGraphic},
-        {"HeaderSize0", patch(BmpField::HeaderSize, 0), Kind::InvalidGraphic},
-        {"Width0", patch(BmpField::Width, 0), Kind::InvalidGraphic},
+        {"NotBm", patch(0, 'B' | ('X' << 8), 2), Kind::InvalidGraphic, "not a BMP file"},
+        {"Planes0", patch(BmpField::Planes, 0, 2), Kind::InvalidGraphic, "plane count is not 1"},
+        {"Planes2", patch(BmpField::Planes, 2, 2), Kind::InvalidGraphic, "plane count is not 1"},
+        {"BitCount0", patch(BmpField::BitCount, 0, 2), Kind::InvalidGraphic,
+         "unsupported bit count"},
+        {"BitCount3", patch(BmpField::BitCount, 3, 2), Kind::InvalidGraphic,
+         "unsupported bit count"},
+        {"BitCount7", patch(BmpField::BitCount, 7, 2), Kind::InvalidGraphic,
+         "unsupported bit count"},
+        {"BitCount64", patch(BmpField::BitCount, 64, 2), Kind::InvalidGraphic,
+         "unsupported bit count"},
+        {"CompressionJpeg", patch(BmpField::Compression, 4), Kind::InvalidGraphic,
+         "unsupported compression"},
+        {"CompressionUnknown", patch(BmpField::Compression, 9), Kind::InvalidGraphic,
+         "unsupported compression"},
+        {"Rle4On8Bits", patch(BmpField::Compression, 2), Kind::InvalidGraphic,
+         "RLE4 needs 4 bits per pixel"},
+        {"BitFieldsOn24Bits", patch24(BmpField::Compression, 3), Kind::InvalidGraphic,
+         "bit fields need 16 or 32 bits"},
+        {"HeaderSize64", patch(BmpField::HeaderSize, 64), Kind::InvalidGraphic,
+         "unknown info header size"},
+        {"HeaderSize0", patch(BmpField::HeaderSize, 0), Kind::InvalidGraphic,
+         "unknown info header size"},
+        {"Width0", patch(BmpField::Width, 0), Kind::InvalidGraphic, "width is not positive"},
         {"WidthNegative", patch(BmpField::Width, static_cast<std::uint32_t>(-4)),
-         Kind::InvalidGraphic},
-        {"Height0", patch(BmpField::Height, 0), Kind::InvalidGraphic},
-        {"HeightMinimum", patch(BmpField::Height, 0x80000000u), Kind::InvalidGraphic},
-        {"CoreWidth0", core(BmpField::Width, 0), Kind::InvalidGraphic},
-        {"CoreHeight0", core(BmpField::Width + 2, 0), Kind::InvalidGraphic},
+         Kind::InvalidGraphic, "width is not positive"},
+        {"Height0", patch(BmpField::Height, 0), Kind::InvalidGraphic, "height out of range"},
+        {"HeightMinimum", patch(BmpField::Height, 0x80000000u), Kind::InvalidGraphic,
+         "height out of range"},
+        {"CoreWidth0", core(BmpField::Width, 0), Kind::InvalidGraphic, "width is not positive"},
+        {"CoreHeight0", core(BmpField::Width + 2, 0), Kind::InvalidGraphic, "height out of range"},
         {"RleTopDown",
          [] {
              auto b = BuildBmp(Small8(), {.bitCount = 8, .compression = BmpCompression::Rle8});
              return Patched(b, BmpField::Height, static_cast<std::uint32_t>(-3));
          },
-         Kind::InvalidGraphic},
+         Kind::InvalidGraphic, "compressed picture stored top-down"},
         {"MaskZero",
          [] {
              return Masked16({0xF800, 0x07E0, 0});
          },
-         Kind::InvalidGraphic},
+         Kind::InvalidGraphic, "empty bit-field mask"},
         {"MasksOverlap",
          [] {
              return Masked16({0xF800, 0x0FE0, 0x001F});
          },
-         Kind::InvalidGraphic},
-        {"ColorsUsedMaximum", patch(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead},
-        {"ColorsUsedMaximum24", patch24(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead},
+         Kind::InvalidGraphic, "overlapping bit-field masks"},
+        {"ColorsUsedMaximum", patch(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead,
+         "colour table cut short"},
+        {"ColorsUsedMaximum24", patch24(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead,
+         "colour table cut short"},
         {"JustOverMaxPixels",
          [] { return Patched(Patched(Info8(), BmpField::Width, 16385), BmpField::Height, 16384); },
-         Kind::OutOfMemory},
+         Kind::OutOfMemory, "picture too large"},
         {"HugeBoth",
          [] { return Patched(Patched(Info8(), BmpField::Width, 65536), BmpField::Height, 65536); },
-         Kind::OutOfMemory},
+         Kind::OutOfMemory, "picture too large"},
         {"HugeTopDown",
          [] {
              auto b = Patched(Info8(), BmpField::Width, INT32_MAX);
              return Patched(b, BmpField::Height, static_cast<std::uint32_t>(-INT32_MAX));
          },
-         Kind::OutOfMemory},
+         Kind::OutOfMemory, "picture too large"},
         {"CoreHuge",
          [core] { return Patched(core(BmpField::Width, 65535)(), BmpField::Width + 2, 65535, 2); },
-         Kind::OutOfMemory},
+         Kind::OutOfMemory, "picture too large"},
     };
 }
 
@@ -336,6 +351,7 @@ struct CutCase {
     std::function<Bytes()> make;
     std::size_t length;
     std::optional<Kind> kind;  // none: decodes, to a picture that may be partly black
+    const char* reason = nullptr;
 };
 
 class BmpCutTest : public testing::TestWithParam<CutCase> {};
@@ -346,7 +362,7 @@ TEST_P(BmpCutTest, ClassifiesTheCut) {
     b.resize(GetParam().length);
     BmpResult result = DecodeBmp(b);
     if (GetParam().kind)
-        EXPECT_TRUE(Refused(result, *GetParam().kind));
+        EXPECT_TRUE(Refused(result, *GetParam().kind, GetParam().reason));
     else
         EXPECT_TRUE(std::holds_alternative<Bitmap>(result)) << std::get<BmpError>(result).reason;
 }
@@ -363,22 +379,23 @@ Bytes V5() {
 
 INSTANTIATE_TEST_SUITE_P(
     Truncation, BmpCutTest,
-    testing::Values(CutCase{"Empty", Info8, 0, std::nullopt},
-                    CutCase{"OneByte", Info8, 1, Kind::StreamRead},
-                    CutCase{"InFileHeader", Info8, 13, Kind::StreamRead},
-                    CutCase{"AfterFileHeader", Info8, 14, Kind::InvalidGraphic},
-                    CutCase{"InHeaderSize", Info8, 17, Kind::InvalidGraphic},
-                    CutCase{"InInfoHeader", Info8, 53, Kind::InvalidGraphic},
-                    CutCase{"AfterInfoHeader", Info8, 54, Kind::StreamRead},
-                    CutCase{"InPalette", Info8, 54 + 1023, Kind::StreamRead},
-                    CutCase{"AfterPalette", Info8, 54 + 1024, std::nullopt},
-                    CutCase{"InPixels", Info8, 54 + 1024 + 5, std::nullopt},
-                    CutCase{"InCoreHeader", Core8, 25, Kind::InvalidGraphic},
-                    CutCase{"InCorePalette", Core8, 26 + 767, Kind::StreamRead},
-                    CutCase{"AfterCorePalette", Core8, 26 + 768, std::nullopt},
-                    CutCase{"InMasks", BitFields40, 54 + 11, Kind::InvalidGraphic},
-                    CutCase{"AfterMasks", BitFields40, 54 + 12, std::nullopt},
-                    CutCase{"InV5Header", V5, 14 + 123, Kind::InvalidGraphic}),
+    testing::Values(
+        CutCase{"Empty", Info8, 0, std::nullopt},
+        CutCase{"OneByte", Info8, 1, Kind::StreamRead, "file header cut short"},
+        CutCase{"InFileHeader", Info8, 13, Kind::StreamRead, "file header cut short"},
+        CutCase{"AfterFileHeader", Info8, 14, Kind::InvalidGraphic, "info header cut short"},
+        CutCase{"InHeaderSize", Info8, 17, Kind::InvalidGraphic, "info header cut short"},
+        CutCase{"InInfoHeader", Info8, 53, Kind::InvalidGraphic, "info header cut short"},
+        CutCase{"AfterInfoHeader", Info8, 54, Kind::StreamRead, "colour table cut short"},
+        CutCase{"InPalette", Info8, 54 + 1023, Kind::StreamRead, "colour table cut short"},
+        CutCase{"AfterPalette", Info8, 54 + 1024, std::nullopt},
+        CutCase{"InPixels", Info8, 54 + 1024 + 5, std::nullopt},
+        CutCase{"InCoreHeader", Core8, 25, Kind::InvalidGraphic, "info header cut short"},
+        CutCase{"InCorePalette", Core8, 26 + 767, Kind::StreamRead, "colour table cut short"},
+        CutCase{"AfterCorePalette", Core8, 26 + 768, std::nullopt},
+        CutCase{"InMasks", BitFields40, 54 + 11, Kind::InvalidGraphic, "bit-field masks cut short"},
+        CutCase{"AfterMasks", BitFields40, 54 + 12, std::nullopt},
+        CutCase{"InV5Header", V5, 14 + 123, Kind::InvalidGraphic, "info header cut short"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Pixel data shorter than announced ----
@@ -611,11 +628,49 @@ TEST_F(BmpFileTest, RefusesAFifoWithoutBlocking) {
     EXPECT_TRUE(Refused(reading.get(), Kind::CannotOpen));
 }
 
-TEST_F(BmpFileTest, RefusesAnOversizedFileUnread) {
-    std::string path = Write("huge.bmp", Info8());
+// What follows the announced pixel data is never read: gigabytes of it cost nothing.
+TEST_F(BmpFileTest, ReadsNoMoreThanTheHeadersAnnounce) {
+    std::string path = Write("padded.bmp", Info8());
     std::filesystem::resize_file(path, std::uintmax_t{5} << 30);  // sparse: nothing is written
-    EXPECT_TRUE(Refused(ReadBmpFile(path), Kind::OutOfMemory));
+    EXPECT_TRUE(SamePixels(ReadBmpFile(path), Expected(Small8(), 8)));
 }
+
+struct PieceCase {
+    const char* name;
+    std::function<BmpPicture()> picture;
+    BmpLayout layout;
+};
+
+class BmpPieceTest : public BmpFileTest, public testing::WithParamInterface<PieceCase> {};
+
+// The file is read in pieces of 64 KiB; rows and runs that cross from one to the next must
+// come out whole, and a file that ends anywhere must read as the same bytes decode in memory.
+TEST_P(BmpPieceTest, RowsAndRunsCrossPieces) {
+    const BmpPicture picture = GetParam().picture();
+    const Bytes whole = BuildBmp(picture, GetParam().layout);
+    ASSERT_GT(whole.size(), std::size_t{3} << 16);
+    EXPECT_TRUE(SamePixels(ReadBmpFile(Write("whole.bmp", whole)),
+                           Expected(picture, GetParam().layout.bitCount)));
+    for (std::size_t length :
+         {whole.size() - 1, std::size_t{1} << 16, (std::size_t{1} << 17) + 5, std::size_t{1500}}) {
+        Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        BmpResult memory = DecodeBmp(cut);
+        ASSERT_TRUE(std::holds_alternative<Bitmap>(memory)) << length;
+        EXPECT_TRUE(SamePixels(ReadBmpFile(Write("cut.bmp", cut)), std::get<Bitmap>(memory)))
+            << length;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BmpPieceTest,
+    testing::Values(PieceCase{"RowsLongerThanAPiece", [] { return Direct(30001, 3, false); }, {}},
+                    PieceCase{"OneBitRowsLongerThanAPiece",
+                              [] { return Indexed(600001, 3, 2, 2); },
+                              {.bitCount = 1}},
+                    PieceCase{"RunsAcrossPieces",
+                              [] { return Indexed(700, 600, 256, 256); },
+                              {.bitCount = 8, .compression = BmpCompression::Rle8}}),
+    CaseName());
 
 // ---- The sample sprites ----
 

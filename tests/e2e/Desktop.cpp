@@ -105,6 +105,10 @@ std::optional<int> Process::WaitExit(milliseconds timeout) {
     return status_;
 }
 
+void Process::Signal(int signal) {
+    if (!status_ && pid_ > 0) kill(pid_, signal);
+}
+
 Desktop::Desktop(const std::filesystem::path& logDirectory) {
     // The server picks a free display number itself and tells it through the pipe, so that
     // servers started side by side never collide.
@@ -143,6 +147,13 @@ Desktop::Desktop(const std::filesystem::path& logDirectory) {
 
 Desktop::~Desktop() {
     if (x_) XCloseDisplay(x_);
+}
+
+void Desktop::StopServer() {
+    // Our own connection goes first: Xlib ends the process that finds its server gone.
+    if (x_) XCloseDisplay(x_);
+    x_ = nullptr;
+    server_.reset();
 }
 
 std::vector<XWindow> Desktop::TopLevels() {

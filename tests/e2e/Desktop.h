@@ -69,6 +69,7 @@ public:
     // The exit code once the process has ended by itself within `timeout`; a death by a
     // signal reads as 128 plus the signal.
     std::optional<int> WaitExit(milliseconds timeout);
+    void Signal(int signal);
 
 private:
     int pid_ = -1;
@@ -87,6 +88,8 @@ public:
     Desktop& operator=(const Desktop&) = delete;
 
     std::string DisplayName() const { return ":" + std::to_string(display_); }
+    // Ends the X server under its clients' feet; nothing here may be asked of it afterwards.
+    void StopServer();
 
     // Mapped windows that a window manager would manage, bottom to top.
     std::vector<XWindow> TopLevels();

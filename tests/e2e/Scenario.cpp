@@ -145,11 +145,14 @@ std::filesystem::path ProgramTest::SampleSprite(const char* name) {
     return std::filesystem::path(SPRITESKETCH_ASSETS_DIR) / name;
 }
 
-void ProgramTest::Launch(std::initializer_list<const char*> sprites) {
+void ProgramTest::Launch(std::initializer_list<const char*> sprites,
+                         const std::vector<std::string>& arguments) {
     for (const char* sprite : sprites)
         std::filesystem::copy_file(SampleSprite(sprite), Scratch() / sprite);
+    std::vector<std::string> argv{SPRITESKETCH_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     program_.emplace(
-        std::vector<std::string>{SPRITESKETCH_PROGRAM}, Scratch(),
+        argv, Scratch(),
         std::vector<std::string>{"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"},
         output_ / "program.log");
     Await(

@@ -60,7 +60,8 @@ protected:
 
     // Starts the program beside copies of the named sample sprites, waits for its window and
     // gives it the keyboard, as a window manager would.
-    void Launch(std::initializer_list<const char*> sprites);
+    void Launch(std::initializer_list<const char*> sprites,
+                const std::vector<std::string>& arguments = {});
     std::filesystem::path Scratch() const { return output_ / "scratch"; }
     static std::filesystem::path SampleSprite(const char* name);
 

@@ -1,9 +1,15 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "Button.h"
+#include "Canvas.h"
 #include "CaseName.h"
 #include "Harness.h"
 #include "Image.h"
@@ -153,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                               {"Cannot open file import.bmp."}},
                     FaultCase{"AbortIsSilent", [] { throw EAbort(); }, {}},
                     FaultCase{"DerivedAbortIsSilent", [] { throw EAbortOfOurOwn(); }, {}},
+                    FaultCase{"OutOfMemory", [] { throw std::bad_alloc(); }, {"Out of memory."}},
+                    FaultCase{"StandardException",
+                              [] { throw std::runtime_error("disk on fire"); },
+                              {"disk on fire."}},
                     FaultCase{"NotAnException", [] { throw 42; }, {""}}),
     CaseName());
 
@@ -209,6 +219,73 @@ TEST_F(ProbeTest, ImageFreedBeforeItsFormLeavesIt) {
     Mouse mouse(ProbeForm);
     mouse.Drag({{10, 10}, {20, 10}});
     EXPECT_EQ(handled, 0);
+}
+
+// ---- A paint that fails ----
+
+std::vector<QString> warnings;
+void NoteWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg) warnings.push_back(message);
+}
+
+class PaintFaultTest : public ProbeTest {
+protected:
+    void SetUp() override {
+        ProbeTest::SetUp();
+        warnings.clear();
+        previousHandler_ = qInstallMessageHandler(NoteWarning);
+        // Like the real box, this one runs a loop of its own while it is open, and the window
+        // is painted meanwhile.
+        Application->SetErrorBoxPresenter([](const String& caption, const String& text) {
+            NoteBox(caption, text);
+            WidgetOf(ProbeForm)->repaint();
+            Pump(20);
+        });
+    }
+    void TearDown() override {
+        Application->PaintFault = nullptr;
+        Application->SetErrorBoxPresenter(NoteBox);
+        qInstallMessageHandler(previousHandler_);
+        ProbeTest::TearDown();
+    }
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
+TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
+    Create();
+    Pump();
+    int paints = 0;
+    Application->PaintFault = [&] {
+        ++paints;
+        throw std::bad_alloc();
+    };
+    QImage shown = WidgetOf(ProbeForm)->grab().toImage();
+    // What the failed paint could still show.
+    EXPECT_EQ(shown.pixel(50, 40) | 0xFF000000u, ColorToPixel(clBtnFace));
+    EXPECT_TRUE(ShownBoxes().empty());  // not from inside the paint
+    for (int i = 0; i < 3; ++i) WidgetOf(ProbeForm)->repaint();
+    Pump();
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text, "Out of memory.");
+    EXPECT_GE(paints, 5);  // the box's own repaint among them
+    EXPECT_EQ(warnings, std::vector<QString>{});
+
+    // Once a paint has come through, the next failure is news again.
+    Application->PaintFault = nullptr;
+    WidgetOf(ProbeForm)->repaint();
+    Application->PaintFault = [] { throw Exception("paint"); };
+    WidgetOf(ProbeForm)->repaint();
+    Pump();
+    ASSERT_EQ(ShownBoxes().size(), 2u);
+    EXPECT_EQ(ShownBoxes()[1].text, "paint.");
+
+    // Handlers still run, and the window still closes.
+    ClickGo();
+    EXPECT_EQ(handled, 1);
+    WidgetOf(ProbeForm)->close();
+    Pump();
+    EXPECT_FALSE(WidgetOf(ProbeForm)->isVisible());
+    EXPECT_EQ(warnings, std::vector<QString>{});
 }
 
 // ---- A handler that fails over and over ----
@@ -383,6 +460,57 @@ TEST(ProgramEntryTest, DamagedDesignShowsTheBoxAndNoWindow) {
               "Error reading Form1.Colour at line 2 of the stored design TFORM1: Property Colour "
               "does not exist.");
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible());
+}
+
+// The style of a desktop whose dialog buttons carry icons, as some window systems' themes ask.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new IconButtonsStyle(QStyleFactory::create(styleName)));
+    struct Seen {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::WindowFlags flags;
+        Qt::WindowModality modality = Qt::NonModal;
+        bool okHasIcon = true;
+        int buttons = 0;
+    } seen;
+    Application->SetErrorBoxPresenter(nullptr);
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = {box->windowTitle(),
+                box->text(),
+                box->icon(),
+                box->windowFlags(),
+                box->windowModality(),
+                !box->button(QMessageBox::Ok)->icon().isNull(),
+                static_cast<int>(box->buttons().size())};
+        box->button(QMessageBox::Ok)->click();
+    });
+    Application->ShowException(Exception("boom"));
+    Application->SetErrorBoxPresenter(NoteBox);
+    QApplication::setStyle(styleName);
+    EXPECT_EQ(seen.caption, "spritesketch");
+    EXPECT_EQ(seen.text, "boom.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_FALSE(seen.okHasIcon);
+    // Without the customising hint the window manager picks the buttons of the frame itself.
+    EXPECT_TRUE(seen.flags.testFlag(Qt::Dialog));
+    EXPECT_TRUE(seen.flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 struct BoxTextCase {

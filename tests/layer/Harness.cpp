@@ -5,6 +5,10 @@ std::vector<ShownBox>& ShownBoxes() {
     return boxes;
 }
 
+void NoteBox(const String& caption, const String& text) {
+    ShownBoxes().push_back({caption, text, GetCaptureControl()});
+}
+
 void Mouse::Send(QEvent::Type type, TPoint at, Qt::MouseButton button) {
     QPointF local(at.X, at.Y);
     QPointF global = window_->mapToGlobal(local.toPoint());
@@ -28,9 +32,7 @@ public:
         qt_ = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
         Application = new TApplication("spritesketch");
-        Application->SetErrorBoxPresenter([](const String& caption, const String& text) {
-            ShownBoxes().push_back({caption, text, GetCaptureControl()});
-        });
+        Application->SetErrorBoxPresenter(NoteBox);
     }
     void TearDown() override {
         delete Application;

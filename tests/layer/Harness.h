@@ -19,6 +19,8 @@ struct ShownBox {
 
 // The boxes shown so far; the tests answer each at once.
 std::vector<ShownBox>& ShownBoxes();
+// The error box the tests put in the program's place: it notes the box and answers it.
+void NoteBox(const String& caption, const String& text);
 
 // The window behind a form or a windowed control.
 inline QWidget* WidgetOf(const TWinControl* control) {

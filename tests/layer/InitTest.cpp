@@ -187,14 +187,29 @@ TEST_F(InitTest, MissingFileIsReportedAndTheNextInitRecovers) {
     EXPECT_EQ(ShownBoxes()[0].caption, "spritesketch");
     EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_EQ(Form1->Image1->Picture->Graphic(), nullptr);
-    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 35, 40));
+    // Init's writes of the sprite's place, though equal to the stored one, leave the sprite
+    // without a picture no size; so a press where the design put it reaches the surface.
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 5, 20));
     EXPECT_EQ(Surface().At(110, 100), kBlack);
     EXPECT_EQ(Form1->GraphicControls().front(), Form1->Image2);
+    mouse().Drag({{10, 25}, {20, 25}});
+    EXPECT_EQ(Surface().At(15, 25), kBlack);
 
     WriteBytes("import.bmp", SpriteFile(32, 32));
     ClickInit();
     EXPECT_EQ(ShownBoxes().size(), 1u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
+}
+
+TEST_F(InitTest, FirstInitWithAnEmptyFileFramesASpriteOfNoHeight) {
+    WriteBytes("import.bmp", {});
+    Init();
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 5, 20));
+    // The frame (4, 19, 498, 21): its bottom edge runs on row 20, three pixels wide; a sprite
+    // still 20 high from the design would put it on row 40.
+    EXPECT_EQ(Surface().At(200, 21), kGreen);
+    EXPECT_EQ(Surface().At(200, 22), kWhite);
+    EXPECT_EQ(Surface().At(200, 40), kWhite);
 }
 
 TEST_F(InitTest, InitInMidRunStartsTheTrackAfresh) {

@@ -146,36 +146,39 @@ Bytes EncodePixels(const BmpPicture& picture, const BmpLayout& layout) {
     return out;
 }
 
+void AppendHeader(Bytes& out, std::size_t size,
+                  const std::vector<std::pair<Bmp::Field, std::uint32_t>>& fields) {
+    Bytes header(size, 0);
+    for (auto [field, value] : fields) Bmp::Put(header.data(), field, value);
+    out.insert(out.end(), header.begin(), header.end());
+}
+
 void AppendInfoHeader(Bytes& out, const BmpPicture& picture, const BmpLayout& layout,
                       std::size_t imageSize) {
-    Append32(out, layout.headerSize);
-    Append32(out, static_cast<std::uint32_t>(picture.width));
-    Append32(out, static_cast<std::uint32_t>(layout.topDown ? -picture.height : picture.height));
-    Append16(out, 1);
-    Append16(out, layout.bitCount);
-    Append32(out, static_cast<std::uint32_t>(layout.compression));
-    Append32(out, static_cast<std::uint32_t>(imageSize));
-    Append32(out, 2835);  // 72 dots per inch
-    Append32(out, 2835);
-    Append32(out, layout.colorsUsed);
-    Append32(out, 0);
+    using namespace Bmp::InfoHeader;
     bool bitFields = layout.compression == BmpCompression::BitFields;
     std::array<std::uint32_t, 3> masks = bitFields ? layout.masks : std::array<std::uint32_t, 3>{};
-    if (layout.headerSize == 40) {
-        if (bitFields)
-            for (std::uint32_t m : masks) Append32(out, m);
-        return;
-    }
-    for (std::uint32_t m : masks) Append32(out, m);
-    if (layout.headerSize >= 56) Append32(out, 0);  // alpha
-    if (layout.headerSize >= 108) {
-        Append32(out, 0x73524742);         // 'sRGB'
-        out.resize(out.size() + 36 + 12);  // end points and gamma, unused with sRGB
-    }
-    if (layout.headerSize >= 124) {
-        Append32(out, 4);             // picture intent
-        out.resize(out.size() + 12);  // no profile, reserved
-    }
+    std::vector<std::pair<Bmp::Field, std::uint32_t>> fields = {
+        {HeaderSize, layout.headerSize},
+        {Width, static_cast<std::uint32_t>(picture.width)},
+        {Height, static_cast<std::uint32_t>(layout.topDown ? -picture.height : picture.height)},
+        {Planes, 1},
+        {BitCount, layout.bitCount},
+        {Compression, static_cast<std::uint32_t>(layout.compression)},
+        {ImageSize, static_cast<std::uint32_t>(imageSize)},
+        {XPelsPerMeter, 2835},  // 72 dots per inch
+        {YPelsPerMeter, 2835},
+        {ColorsUsed, layout.colorsUsed},
+    };
+    // After a plain info header the masks follow it, where the later headers hold them; those
+    // keep them even without bit fields, and the sRGB colour space with its picture intent.
+    if (layout.headerSize > kSize || bitFields)
+        fields.insert(fields.end(),
+                      {{RedMask, masks[0]}, {GreenMask, masks[1]}, {BlueMask, masks[2]}});
+    if (layout.headerSize >= 108) fields.push_back({ColorSpaceType, 0x73524742});  // 'sRGB'
+    if (layout.headerSize >= 124) fields.push_back({Intent, 4});
+    std::size_t size = layout.headerSize == kSize && bitFields ? kSize + 12 : layout.headerSize;
+    AppendHeader(out, size, fields);
 }
 
 }  // namespace
@@ -189,16 +192,17 @@ std::vector<std::uint8_t> BuildBmp(const BmpPicture& picture, const BmpLayout& l
         throw std::invalid_argument("BuildBmp: pixel count does not match the size");
 
     Bytes pixels = layout.pixelData ? *layout.pixelData : EncodePixels(picture, layout);
-    Bytes out = {'B', 'M'};
-    Append32(out, 0);  // file size, filled in below
-    Append32(out, 0);
-    Append32(out, 0);  // pixel offset, filled in below
-    if (h == 12) {
-        Append32(out, 12);
-        Append16(out, static_cast<std::uint32_t>(picture.width));
-        Append16(out, static_cast<std::uint32_t>(picture.height));
-        Append16(out, 1);
-        Append16(out, layout.bitCount);
+    Bytes out;
+    // The sizes and the pixel offset are filled in below.
+    AppendHeader(out, Bmp::FileHeader::kSize, {{Bmp::FileHeader::Type, 'B' | ('M' << 8)}});
+    if (h == Bmp::CoreHeader::kSize) {
+        using namespace Bmp::CoreHeader;
+        AppendHeader(out, kSize,
+                     {{HeaderSize, kSize},
+                      {Width, static_cast<std::uint32_t>(picture.width)},
+                      {Height, static_cast<std::uint32_t>(picture.height)},
+                      {Planes, 1},
+                      {BitCount, layout.bitCount}});
     } else {
         AppendInfoHeader(out, picture, layout, pixels.size());
     }
@@ -209,20 +213,20 @@ std::vector<std::uint8_t> BuildBmp(const BmpPicture& picture, const BmpLayout& l
         if (h != 12) out.push_back(0);
     }
     out.insert(out.end(), layout.gap, 0xA5);
-    PutLe32(out, 10, static_cast<std::uint32_t>(out.size()));
+    Bmp::Put(out.data(), Bmp::FileHeader::PixelOffset, static_cast<std::uint32_t>(out.size()));
     out.insert(out.end(), pixels.begin(), pixels.end());
-    PutLe32(out, 2, static_cast<std::uint32_t>(out.size()));
+    Bmp::Put(out.data(), Bmp::FileHeader::FileSize, static_cast<std::uint32_t>(out.size()));
     return out;
 }
 
 void PutLe16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
-    bytes.at(at) = static_cast<std::uint8_t>(value);
-    bytes.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+    if (at + 2 > bytes.size()) throw std::out_of_range("PutLe16");
+    Bmp::Put(bytes.data(), {at, 2}, value);
 }
 
 void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    PutLe16(bytes, at, static_cast<std::uint16_t>(value));
-    PutLe16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+    if (at + 4 > bytes.size()) throw std::out_of_range("PutLe32");
+    Bmp::Put(bytes.data(), {at, 4}, value);
 }
 
 std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t at,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BmpFormat.h"
 #include "Color.h"
 
 // Writes BMP files of every kind the reader takes, so that tests build their fixtures in
@@ -39,17 +40,18 @@ struct BmpLayout {
 
 std::vector<std::uint8_t> BuildBmp(const BmpPicture& picture, const BmpLayout& layout = {});
 
-// Where the fields worth spoiling live in a file with an info header.
+// Where the fields worth spoiling live in a file with an info header, from its start.
 namespace BmpField {
-constexpr std::size_t PixelOffset = 10;
-constexpr std::size_t HeaderSize = 14;
-constexpr std::size_t Width = 18;
-constexpr std::size_t Height = 22;
-constexpr std::size_t Planes = 26;
-constexpr std::size_t BitCount = 28;
-constexpr std::size_t Compression = 30;
-constexpr std::size_t ColorsUsed = 46;
-constexpr std::size_t Masks = 54;  // red, green, blue, each 4 bytes
+constexpr std::size_t PixelOffset = Bmp::FileHeader::PixelOffset.offset;
+constexpr std::size_t Info = Bmp::FileHeader::kSize;
+constexpr std::size_t HeaderSize = Info + Bmp::InfoHeader::HeaderSize.offset;
+constexpr std::size_t Width = Info + Bmp::InfoHeader::Width.offset;
+constexpr std::size_t Height = Info + Bmp::InfoHeader::Height.offset;
+constexpr std::size_t Planes = Info + Bmp::InfoHeader::Planes.offset;
+constexpr std::size_t BitCount = Info + Bmp::InfoHeader::BitCount.offset;
+constexpr std::size_t Compression = Info + Bmp::InfoHeader::Compression.offset;
+constexpr std::size_t ColorsUsed = Info + Bmp::InfoHeader::ColorsUsed.offset;
+constexpr std::size_t Masks = Info + Bmp::InfoHeader::RedMask.offset;  // red, green, blue
 }  // namespace BmpField
 
 void PutLe16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value);

@@ -1,0 +1,114 @@
+// The program as a process: how it starts without a display, how it ends when the session
+// does or the X server goes, and what it makes of the toolkit's command-line options.
+
+#include <signal.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "CaseName.h"
+#include "Scenario.h"
+
+namespace {
+
+using namespace Design;
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct NoDisplayCase {
+    const char* name;
+    const char* display;  // the variable's assignment, or its name alone to remove it
+    const char* said;
+};
+
+class NoDisplayTest : public testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplayTest, SaysWhichDisplayInOneLineAndFails) {
+    auto log = std::filesystem::path(E2E_OUTPUT_DIR) /
+               (std::string("no-display-") + GetParam().name + ".log");
+    std::filesystem::create_directories(log.parent_path());
+    // Nothing else may lead the toolkit elsewhere: no Wayland, no session type, no platform
+    // of its choosing (a name alone removes the variable).
+    Process program({SPRITESKETCH_PROGRAM}, log.parent_path(),
+                    {GetParam().display, "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"},
+                    log);
+    EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1);  // not 134, an abort with a core dump
+    EXPECT_EQ(Slurp(log), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoDisplayTest,
+    testing::Values(NoDisplayCase{"Unset", "DISPLAY",
+                                  "spritesketch: cannot open an X display: DISPLAY is not set\n"},
+                    NoDisplayCase{"NobodyThere", "DISPLAY=:4999",
+                                  "spritesketch: cannot open the X display \":4999\"\n"}),
+    CaseName());
+
+struct EndCase {
+    const char* name;
+    int signal;
+    bool boxOpen;  // an error box runs its own loop meanwhile
+};
+
+class SessionEndTest : public ProgramTest, public testing::WithParamInterface<EndCase> {
+protected:
+    // Init without a sprite file opens the error box, a second top-level window.
+    void OpenErrorBox() {
+        Click(Centre(kButton));
+        Await("the error box", [&] {
+            auto windows = desktop_->TopLevels().size();
+            return windows == 2 ? "" : std::to_string(windows) + " top-level windows";
+        });
+    }
+};
+
+TEST_P(SessionEndTest, SignalEndsTheLoopAsClosingDoes) {
+    Launch({});
+    if (GetParam().boxOpen) OpenErrorBox();
+    program_->Signal(GetParam().signal);
+    EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest,
+                         testing::Values(EndCase{"Term", SIGTERM, false},
+                                         EndCase{"Hangup", SIGHUP, false},
+                                         EndCase{"Interrupt", SIGINT, false},
+                                         EndCase{"TermWhileTheBoxIsOpen", SIGTERM, true}),
+                         CaseName());
+
+using ServerGoneTest = SessionEndTest;
+
+TEST_F(ServerGoneTest, EndsAtOnceAndSaysSo) {
+    for (bool boxOpen : {false, true}) {
+        Launch({});
+        if (boxOpen) OpenErrorBox();
+        desktop_->StopServer();
+        auto stopped = Clock::now();
+        std::optional<int> exit = program_->WaitExit(milliseconds(5000));
+        auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - stopped).count();
+        EXPECT_EQ(exit, 1) << "box open " << boxOpen;
+        EXPECT_LT(took, 2000) << "box open " << boxOpen;
+        EXPECT_NE(Slurp(output_ / "program.log").find("X11 connection broke"), std::string::npos);
+        program_.reset();
+        desktop_.emplace(output_);
+    }
+}
+
+using ToolkitOptionsTest = ProgramTest;
+
+// The program reads no argument; were these the toolkit's, the window would not show on this
+// display, or not with its stored title, place and size.
+TEST_F(ToolkitOptionsTest, AreNotRead) {
+    Launch({}, {"-platform", "offscreen", "-qwindowtitle", "Foo", "-qwindowgeometry",
+                "300x200+10+10", "-reverse", "-style", "windows"});
+    EXPECT_EQ(desktop_->Title(window_), "Form1");
+    EXPECT_EQ(desktop_->Bounds(window_),
+              (Rect{kWindowAt.x, kWindowAt.y, kClientWidth, kClientHeight}));
+}
+
+}  // namespace
