@@ -69,7 +69,7 @@ Bitmap Composed(Bitmap frame, TRect clip, Pixel background, const std::vector<La
     return frame;
 }
 
-struct LayerSpec {
+struct LayerShape {
     TRect bounds;
     std::int32_t width = -1, height = -1;  // of the picture; none when negative
     bool seeThrough = true;
@@ -78,7 +78,7 @@ struct LayerSpec {
 struct ComposeCase {
     const char* name;
     TRect clip;
-    std::vector<LayerSpec> layers;
+    std::vector<LayerShape> layers;
 };
 
 // Wide enough that a band is 11 rows, so that the 30 rows take three bands.
@@ -93,13 +93,13 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
     pictures.reserve(c.layers.size());
     std::vector<Layer> layers;
     for (std::size_t i = 0; i < c.layers.size(); ++i) {
-        const LayerSpec& spec = c.layers[i];
-        Layer& layer = layers.emplace_back(Layer{spec.bounds, nullptr, std::nullopt});
-        if (spec.seeThrough) layer.SeeThrough = kWhite;
-        if (spec.width < 0) continue;
-        Bitmap& picture = pictures.emplace_back(spec.width, spec.height);
-        for (std::int32_t y = 0; y < spec.height; ++y)
-            for (std::int32_t x = 0; x < spec.width; ++x)
+        const LayerShape& shape = c.layers[i];
+        Layer& layer = layers.emplace_back(Layer{shape.bounds, nullptr, std::nullopt});
+        if (shape.seeThrough) layer.SeeThrough = kWhite;
+        if (shape.width < 0) continue;
+        Bitmap& picture = pictures.emplace_back(shape.width, shape.height);
+        for (std::int32_t y = 0; y < shape.height; ++y)
+            for (std::int32_t x = 0; x < shape.width; ++x)
                 if ((x * 7 + y * 3 + static_cast<std::int32_t>(i)) % 5 != 0)
                     picture.Set(
                         x, y,
@@ -118,7 +118,7 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
 }
 
 const TRect kWhole(0, 0, kFrameWidth, kFrameHeight);
-const std::vector<LayerSpec> kSpriteUnderSurface = {
+const std::vector<LayerShape> kSpriteUnderSurface = {
     {TRect(5, 3, 105, 23), 100, 20},
     {kWhole, kFrameWidth, kFrameHeight},
     {TRect(50, 10, 60, 40), 10, 30, false},
