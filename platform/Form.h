@@ -4,9 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "Color.h"
 #include "Composite.h"
 #include "Control.h"
-#include "DesignReader.h"
+#include "PublishedMethods.h"
 
 class FormWindow;
 
@@ -20,7 +21,7 @@ class TScrollingWinControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
     bool AutoScroll = true;
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 };
 
 // A top-level window. Its client area paints the graphic controls itself, in their order, and
@@ -56,7 +57,7 @@ public:
     TPoint ScreenToClient(TPoint screen) const override;
     void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                    std::int32_t height) override;
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 
     // Shows the window: 1 normal, 3 maximized, 2, 6 or 7 minimized.
     void Show(int showCommand = 1);
@@ -71,9 +72,6 @@ public:
     // The graphic control that a press at `at` reaches without a capture, if any.
     TGraphicControl* ControlAtPos(TPoint at) const;
 
-    // Called once the stored design has been read.
-    void Loaded();
-
 protected:
     // The component of the stored design that fills the published field `name`.
     template <class T>
@@ -86,6 +84,9 @@ protected:
     }
 
 private:
+    // Called once the stored design has been read.
+    void Loaded();
+    void SetDesignSize(std::pair<std::int32_t, std::int32_t> size) { designSize_ = size; }
     void ApplyAnchors(std::int32_t dw, std::int32_t dh);
     FormWindow* Window() const;
 

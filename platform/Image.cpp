@@ -1,7 +1,12 @@
 #include "Image.h"
 
+#include "ComponentClasses.h"
 #include "Composite.h"
-#include "DesignReader.h"
+#include "PropertyTable.h"
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterComponentClass<TImage>("TImage");
+}  // namespace
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     picture_.OnChange = TNotifyEvent::Bind<&TImage::PictureChanged, TImage>(this);
@@ -49,14 +54,24 @@ Layer TImage::LayerToPaint() {
     return {BoundsRect(), &bitmap->Image(), Transparent ? paintedSeeThrough_ : std::nullopt};
 }
 
-bool TImage::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    const String& name = property.name;
-    const DesignValue& value = property.value;
-    if (name == "AutoSize") return AutoSize = reader.Boolean(value), true;
-    if (name == "Transparent") return Transparent = reader.Boolean(value), true;
-    if (name == "Stretch") return Stretch = reader.Boolean(value), true;
-    if (name == "Center") return Center = reader.Boolean(value), true;
-    if (name == "Proportional") return Proportional = reader.Boolean(value), true;
-    if (name == "IncrementalDisplay") return IncrementalDisplay = reader.Boolean(value), true;
-    return TControl::ReadProperty(property, reader);
+namespace {
+// Stretch, Center and Proportional: the picture is shown at its own size from the corner only.
+void Off(const DesignValueReader& values, const DesignValue& value) {
+    values.Identifier(value, {"False"});
+}
+}  // namespace
+
+const PropertyTable& TImage::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TGraphicControl::StoredProperties(),
+        {
+            Stored<&V::Boolean, &TImage::AutoSize>("AutoSize"),
+            Stored<&V::Boolean, &TImage::Transparent>("Transparent"),
+            Checked<&Off>("Stretch"),
+            Checked<&Off>("Center"),
+            Checked<&Off>("Proportional"),
+            Stored<&V::Boolean, &TImage::IncrementalDisplay>("IncrementalDisplay"),
+        });
+    return table;
 }

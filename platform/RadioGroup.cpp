@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <QRadioButton>
 
-#include "DesignReader.h"
+#include "ComponentClasses.h"
+#include "PropertyTable.h"
 #include "qt/Native.h"
 
 namespace {
+
+[[maybe_unused]] const bool registered = RegisterComponentClass<TRadioGroup>("TRadioGroup");
 
 // The arrow keys step through the group's items in their order, whatever the columns, and
 // choose the item they land on; past either end they wrap round.
@@ -183,12 +186,15 @@ void TRadioGroup::Arrange() {
     }
 }
 
-bool TRadioGroup::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    const String& name = property.name;
-    const DesignValue& value = property.value;
-    if (name == "Items.Strings") return SetItems(reader.Strings(value)), true;
-    if (name == "ItemIndex") return SetItemIndex(reader.Integer(value)), true;
-    if (name == "Columns") return SetColumns(reader.Integer(value)), true;
-    if (name == "Caption") return SetCaption(reader.Text(value)), true;
-    return TWinControl::ReadProperty(property, reader);
+const PropertyTable& TRadioGroup::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TWinControl::StoredProperties(),
+        {
+            Stored<&V::Strings, &TRadioGroup::SetItems>("Items.Strings"),
+            Stored<&V::Integer, &TRadioGroup::SetItemIndex>("ItemIndex"),
+            Stored<&V::Integer, &TRadioGroup::SetColumns>("Columns"),
+            Stored<&V::Text, &TRadioGroup::SetCaption>("Caption"),
+        });
+    return table;
 }

@@ -27,7 +27,7 @@ public:
     const std::vector<String>& Items() const { return items_; }
     void SetItems(std::vector<String> items);
 
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 
     struct Buttons;
 

@@ -340,6 +340,16 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NoSuchHandler", "= PadMouseMove", "= PadMouseMoved",
                    "Error reading Pad.OnMouseMove at line 11 of the stored design TPROBEFORM: "
                    "Method PadMouseMoved does not exist"},
+        DesignCase{"StretchedImage", "    Height = 80\n", "    Height = 80\n    Stretch = True\n",
+                   "Error reading Pad.Stretch at line 10 of the stored design TPROBEFORM: Invalid "
+                   "property value"},
+        DesignCase{"CentredImage", "    Height = 80\n", "    Height = 80\n    Center = True\n",
+                   "Error reading Pad.Center at line 10 of the stored design TPROBEFORM: Invalid "
+                   "property value"},
+        DesignCase{"ProportionalImage", "    Height = 80\n",
+                   "    Height = 80\n    Proportional = 1\n",
+                   "Error reading Pad.Proportional at line 10 of the stored design TPROBEFORM: "
+                   "Invalid property value"},
         DesignCase{"HandlerOfAnotherKind", "OnMouseDown = PadMouseDown", "OnMouseDown = GoClick",
                    "Error reading Pad.OnMouseDown at line 10 of the stored design TPROBEFORM: "
                    "Method GoClick does not fit this event"},
@@ -355,6 +365,16 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NoDesignAtAll", kProbeDesign, "",
                    "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
     CaseName());
+
+// What an image does anyway may be stored.
+TEST_F(ProbeTest, ImageTakesStretchCenterAndProportionalOff) {
+    String design = kProbeDesign;
+    design.insert(design.find("    OnMouseDown"),
+                  "    Stretch = False\n    Center = False\n    Proportional = False\n");
+    Use(design);
+    Create();
+    EXPECT_EQ(ProbeForm->Pad->Width, 200);
+}
 
 TEST_F(ProbeTest, MissingDesignIsReported) {
     OverrideResource("TPROBEFORM", nullptr);
