@@ -1,6 +1,5 @@
 #include "Control.h"
 
-#include <QPoint>
 #include <algorithm>
 
 #include "PropertyTable.h"

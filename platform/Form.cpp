@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "Application.h"
-#include "Canvas.h"
 #include "Composite.h"
 #include "FormBuilder.h"
 #include "PropertyTable.h"
+#include "SystemColors.h"
 #include "qt/FormWindow.h"
 #include "qt/Native.h"
 

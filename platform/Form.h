@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "Color.h"
-#include "Composite.h"
 #include "Control.h"
 #include "PublishedMethods.h"
 
+class Bitmap;
 class FormWindow;
+struct Layer;
 
 struct TFont : public TObject {
     String Name = "MS Sans Serif";
