@@ -28,6 +28,7 @@ run() {
     "$build/${name}_fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" \
         -rss_limit_mb=256 -timeout=2 -dict="$root/fuzz/$name.dict" \
         -artifact_prefix="$build/findings/" "$build/corpus/$name" "$build/seeds/$name" \
+        "$root/fuzz/regressions" \
         >main.log 2>&1
 }
 
@@ -51,6 +52,7 @@ for name in bmp design; do
     else
         status=1
         echo "$name: finding, see $build/logs/$name/ and $build/findings/" >&2
+        echo "once fixed, keep the input in fuzz/regressions/, which the tests replay" >&2
         grep -hE 'ERROR|SUMMARY' "$build/logs/$name"/fuzz-*.log | head -n 5 >&2
     fi
 done
