@@ -6,6 +6,7 @@
 
 #include "Ascii.h"
 #include "CaseName.h"
+#include "ComposedByPixel.h"
 
 namespace {
 
@@ -49,26 +50,7 @@ TEST(ComposeLayersTest, LaysTheLayersOverTheBackgroundInOrder) {
     EXPECT_EQ(Ascii(frame), "rgrbbr#\nrgggbr#\nrrrbbr#\n");
 }
 
-// Larger cases against the plain definition, pixel by pixel: the background, then every
-// layer in order wherever its picture reaches inside its bounds and is not see-through.
-Bitmap Composed(Bitmap frame, TRect clip, Pixel background, const std::vector<Layer>& layers) {
-    const TRect area = Intersect(clip, frame.Bounds());
-    for (std::int32_t y = area.Top; y < area.Bottom; ++y)
-        for (std::int32_t x = area.Left; x < area.Right; ++x) {
-            Pixel shown = background;
-            for (const Layer& layer : layers) {
-                const std::int32_t px = x - layer.Bounds.Left, py = y - layer.Bounds.Top;
-                if (!layer.Bounds.Contains({x, y}) || !layer.Picture ||
-                    !layer.Picture->Bounds().Contains({px, py}))
-                    continue;
-                const Pixel p = layer.Picture->At(px, py);
-                if (p != layer.SeeThrough) shown = p;
-            }
-            frame.Set(x, y, shown);
-        }
-    return frame;
-}
-
+// Larger cases against the plain definition, pixel by pixel.
 struct LayerShape {
     TRect bounds;
     std::int32_t width = -1, height = -1;  // of the picture; none when negative
@@ -110,7 +92,7 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
     const Bitmap before(kFrameWidth, kFrameHeight, MakePixel(1, 2, 3));
     Bitmap frame = before;
     ComposeLayers(frame, c.clip, kBlue, layers);
-    const Bitmap expected = Composed(before, c.clip, kBlue, layers);
+    const Bitmap expected = ComposedByPixel(before, c.clip, kBlue, layers);
     int wrong = 0;
     for (std::int32_t y = 0; y < kFrameHeight; ++y)
         for (std::int32_t x = 0; x < kFrameWidth; ++x) wrong += frame.At(x, y) != expected.At(x, y);
