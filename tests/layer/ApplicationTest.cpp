@@ -340,16 +340,6 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NoSuchHandler", "= PadMouseMove", "= PadMouseMoved",
                    "Error reading Pad.OnMouseMove at line 11 of the stored design TPROBEFORM: "
                    "Method PadMouseMoved does not exist"},
-        DesignCase{"StretchedImage", "    Height = 80\n", "    Height = 80\n    Stretch = True\n",
-                   "Error reading Pad.Stretch at line 10 of the stored design TPROBEFORM: Invalid "
-                   "property value"},
-        DesignCase{"CentredImage", "    Height = 80\n", "    Height = 80\n    Center = True\n",
-                   "Error reading Pad.Center at line 10 of the stored design TPROBEFORM: Invalid "
-                   "property value"},
-        DesignCase{"ProportionalImage", "    Height = 80\n",
-                   "    Height = 80\n    Proportional = 1\n",
-                   "Error reading Pad.Proportional at line 10 of the stored design TPROBEFORM: "
-                   "Invalid property value"},
         DesignCase{"HandlerOfAnotherKind", "OnMouseDown = PadMouseDown", "OnMouseDown = GoClick",
                    "Error reading Pad.OnMouseDown at line 10 of the stored design TPROBEFORM: "
                    "Method GoClick does not fit this event"},
@@ -366,12 +356,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
     CaseName());
 
-// What an image does anyway may be stored.
-TEST_F(ProbeTest, ImageTakesStretchCenterAndProportionalOff) {
-    String design = kProbeDesign;
-    design.insert(design.find("    OnMouseDown"),
-                  "    Stretch = False\n    Center = False\n    Proportional = False\n");
-    Use(design);
+// An image shows its picture at its own size from its corner: a stored design may say so, and
+// may not ask for more.
+TEST_F(ProbeTest, ImageTakesStretchCenterAndProportionalOffOnly) {
+    auto designWith = [](const String& lines) {
+        String design = kProbeDesign;
+        return design.insert(design.find("    OnMouseDown"), lines);
+    };
+    for (const String name : {"Stretch", "Center", "Proportional"}) {
+        SCOPED_TRACE(name);
+        Use(designWith("    " + name + " = True\n"));
+        try {
+            Application->CreateForm(&ProbeForm);
+            ADD_FAILURE() << "the design was accepted";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message, "Error reading Pad." + name +
+                                     " at line 10 of the stored design TPROBEFORM: Invalid "
+                                     "property value");
+        }
+    }
+    Use(designWith("    Stretch = False\n    Center = False\n    Proportional = False\n"));
     Create();
     EXPECT_EQ(ProbeForm->Pad->Width, 200);
 }
