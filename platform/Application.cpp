@@ -1,55 +1,20 @@
 #include "Application.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
-#include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "Control.h"
 #include "Form.h"
 #include "Resources.h"
+#include "qt/XpmImage.h"
 
 TApplication* Application = nullptr;
-
-namespace {
-
-// An XPM picture from its source text: the quoted strings are its lines. Handing them to
-// QImage directly, rather than through a reader chosen by format, spares the start-up a
-// search through every picture format plugin.
-QImage XpmImage(std::string_view text) {
-    std::vector<std::string> lines;
-    for (std::size_t open = text.find('"'); open != std::string_view::npos;
-         open = text.find('"', open)) {
-        std::size_t close = text.find('"', open + 1);
-        if (close == std::string_view::npos) break;
-        lines.emplace_back(text.substr(open + 1, close - open - 1));
-        open = close + 1;
-    }
-    // The header's counts must match what follows, or the reader would run past the lines.
-    int width = 0, height = 0, colours = 0, perPixel = 0;
-    if (lines.empty() ||
-        std::sscanf(lines[0].c_str(), "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
-        width <= 0 || height <= 0 || colours <= 0 || perPixel <= 0 ||
-        lines.size() != static_cast<std::size_t>(1 + colours + height))
-        return {};
-    for (std::size_t row = 1 + static_cast<std::size_t>(colours); row < lines.size(); ++row)
-        if (lines[row].size() != static_cast<std::size_t>(width * perPixel)) return {};
-    std::vector<const char*> array;
-    for (const std::string& line : lines) array.push_back(line.c_str());
-    return QImage(array.data());
-}
-
-}  // namespace
 
 TApplication::TApplication(String title) : TComponent(nullptr), Title(std::move(title)) {
     // The executable's MAINICON stands for the program and every window it opens.

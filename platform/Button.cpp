@@ -4,10 +4,13 @@
 #include <QPushButton>
 
 #include "Application.h"
-#include "DesignReader.h"
+#include "ComponentClasses.h"
+#include "PropertyTable.h"
 #include "qt/Native.h"
 
 namespace {
+
+[[maybe_unused]] const bool registered = RegisterComponentClass<TButton>("TButton");
 
 // Enter on a focused button clicks it, as Space does.
 class ButtonWidget : public QPushButton {
@@ -45,9 +48,13 @@ void TButton::Click() {
     if (OnClick) OnClick(this);
 }
 
-bool TButton::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    if (property.name == "Caption") return SetCaption(reader.Text(property.value)), true;
-    if (property.name == "OnClick")
-        return OnClick = reader.Event<TNotifyEvent>(property.value), true;
-    return TWinControl::ReadProperty(property, reader);
+const PropertyTable& TButton::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TWinControl::StoredProperties(),
+        {
+            Stored<&V::Text, &TButton::SetCaption>("Caption"),
+            Stored<&V::Event<TNotifyEvent>, &TButton::OnClick>("OnClick"),
+        });
+    return table;
 }

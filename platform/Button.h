@@ -15,7 +15,7 @@ public:
     // What a click by mouse or keyboard runs.
     void Click();
 
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 
 private:
     String caption_;

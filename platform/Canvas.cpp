@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include "Raster.h"
+#include "SystemColors.h"
 
 namespace {
 PenStroke StrokeOf(const TPen& pen) {

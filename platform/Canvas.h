@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Bitmap.h"
 #include "Color.h"
 #include "Component.h"
 #include "Geometry.h"
+
+class Bitmap;
 
 enum TPenStyle { psSolid };
 enum TBrushStyle { bsSolid };
@@ -49,6 +50,3 @@ private:
     TBrush brush_;
     TPoint penPos_;
 };
-
-// The pixel value of a colour, system colours taken from the desktop's palette.
-Pixel ColorToPixel(TColor color);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "DesignReader.h"
+#include "PropertyTable.h"
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
     if (owner_) owner_->components_.push_back(this);
@@ -23,11 +23,14 @@ void TComponent::DestroyComponents() {
     while (!components_.empty()) delete components_.back();
 }
 
-bool TPersistent::ReadProperty(const DesignProperty&, DesignReader&) {
-    return false;
+const PropertyTable& TPersistent::StoredProperties() const {
+    static const PropertyTable table(nullptr, {});
+    return table;
 }
 
-bool TComponent::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    if (property.name == "Tag") return Tag = reader.Integer(property.value), true;
-    return false;
+const PropertyTable& TComponent::StoredProperties() const {
+    static const PropertyTable table(
+        &TPersistent::StoredProperties(),
+        {Stored<&DesignValueReader::Integer, &TComponent::Tag>("Tag")});
+    return table;
 }

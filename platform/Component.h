@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Events.h"
 #include "Exceptions.h"
 #include "Property.h"
 
@@ -16,41 +17,13 @@ public:
     virtual ~TObject() = default;
 };
 
-// A method bound to its object, as an event property holds it. Binding and calling never
-// allocate.
-template <class... Args>
-class TEvent {
-public:
-    TEvent() = default;
-
-    template <auto Method, class C>
-    static TEvent Bind(TObject* object) {
-        TEvent event;
-        event.object_ = object;
-        event.thunk_ = [](TObject* self, Args... args) {
-            (static_cast<C*>(self)->*Method)(args...);
-        };
-        return event;
-    }
-
-    explicit operator bool() const { return thunk_ != nullptr; }
-    void operator()(Args... args) const { thunk_(object_, args...); }
-
-private:
-    TObject* object_ = nullptr;
-    void (*thunk_)(TObject*, Args...) = nullptr;
-};
-
-using TNotifyEvent = TEvent<TObject*>;
-
-class DesignReader;
-struct DesignProperty;
+class PropertyTable;
 
 // An object whose properties can be read from a stored design.
 class TPersistent : public TObject {
 public:
-    // Takes one property of the stored design; false when there is no such property.
-    virtual bool ReadProperty(const DesignProperty& property, DesignReader& reader);
+    // The properties a stored design may give objects of this class.
+    virtual const PropertyTable& StoredProperties() const;
 };
 
 // An object with a name and an owner; the owner destroys what it owns, last created first.
@@ -62,7 +35,7 @@ public:
     TComponent* Owner() const { return owner_; }
     const std::vector<TComponent*>& Components() const { return components_; }
     TComponent* FindComponent(const String& name) const;
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 
     String Name;
     std::int32_t Tag = 0;

@@ -1,10 +1,8 @@
 #include "Control.h"
 
-#include <QPoint>
 #include <algorithm>
 
-#include "DesignReader.h"
-#include "Raster.h"
+#include "PropertyTable.h"
 #include "qt/Native.h"
 
 namespace {
@@ -79,23 +77,28 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
 }
 
-bool TControl::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    const String& name = property.name;
-    const DesignValue& value = property.value;
-    if (name == "Left") return SetLeft(reader.Integer(value)), true;
-    if (name == "Top") return SetTop(reader.Integer(value)), true;
-    if (name == "Width") return SetWidth(reader.Integer(value)), true;
-    if (name == "Height") return SetHeight(reader.Integer(value)), true;
-    if (name == "Anchors") return Anchors = reader.Anchors(value), true;
-    if (name == "OnMouseDown") return OnMouseDown = reader.Event<TMouseEvent>(value), true;
-    if (name == "OnMouseMove") return OnMouseMove = reader.Event<TMouseMoveEvent>(value), true;
-    if (name == "OnMouseUp") return OnMouseUp = reader.Event<TMouseEvent>(value), true;
-    return TComponent::ReadProperty(property, reader);
+namespace {
+TAnchors AnchorsOf(const DesignValueReader& values, const DesignValue& value) {
+    // In the order of their flags, akLeft first.
+    return static_cast<TAnchors>(values.Set(value, {"akLeft", "akTop", "akRight", "akBottom"}));
 }
+}  // namespace
 
-void TGraphicControl::PaintOverBackground(Bitmap& frame, TRect clip, Pixel background) {
-    FillRect(frame, clip, background);
-    Paint(frame, clip);
+const PropertyTable& TControl::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TComponent::StoredProperties(),
+        {
+            Stored<&V::Integer, &TControl::SetLeft>("Left"),
+            Stored<&V::Integer, &TControl::SetTop>("Top"),
+            Stored<&V::Integer, &TControl::SetWidth>("Width"),
+            Stored<&V::Integer, &TControl::SetHeight>("Height"),
+            Stored<&AnchorsOf, &TControl::Anchors>("Anchors"),
+            Stored<&V::Event<TMouseEvent>, &TControl::OnMouseDown>("OnMouseDown"),
+            Stored<&V::Event<TMouseMoveEvent>, &TControl::OnMouseMove>("OnMouseMove"),
+            Stored<&V::Event<TMouseEvent>, &TControl::OnMouseUp>("OnMouseUp"),
+        });
+    return table;
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -162,7 +165,9 @@ void TWinControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t wi
     if (native_ && GetParent()) native_->widget->setGeometry(ToQRect(BoundsRect()));
 }
 
-bool TWinControl::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    if (property.name == "TabOrder") return TabOrder = reader.Integer(property.value), true;
-    return TControl::ReadProperty(property, reader);
+const PropertyTable& TWinControl::StoredProperties() const {
+    static const PropertyTable table(
+        &TControl::StoredProperties(),
+        {Stored<&DesignValueReader::Integer, &TWinControl::TabOrder>("TabOrder")});
+    return table;
 }

@@ -4,37 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "Color.h"
 #include "Component.h"
-#include "DesignParser.h"
 #include "Geometry.h"
 
-class Bitmap;
-class DesignReader;
+struct Layer;
 class TWinControl;
-
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
-
-// The keys and buttons held during a mouse event.
-enum TShiftFlag : std::uint8_t {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64,
-};
-struct TShiftState {
-    std::uint8_t Flags = 0;
-    bool Contains(TShiftFlag flag) const { return (Flags & flag) != 0; }
-};
 
 enum TAnchorKind : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = std::uint8_t;
-
-using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
-using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 
 // Anything with a place on a form. Positions are in the parent's client pixels.
 class TControl : public TComponent {
@@ -83,7 +60,7 @@ public:
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
 
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 
 protected:
     // Lets a subclass bend a requested size, as an automatically sized image does.
@@ -105,11 +82,9 @@ public:
     // Leaves the parent while still a graphic control: from ~TControl on it no longer is one.
     ~TGraphicControl() override { SetParent(nullptr); }
 
-    // Paints into the parent's client area `frame`, only inside `clip`.
-    virtual void Paint(Bitmap& frame, TRect clip) = 0;
-    // The same pixels as filling `clip` with `background` and then painting, for the lowest
-    // control of a repaint: one that covers part of `clip` can leave the fill out there.
-    virtual void PaintOverBackground(Bitmap& frame, TRect clip, Pixel background);
+    // What the control shows in its parent's client area, asked afresh for each repaint that
+    // meets its bounds.
+    virtual Layer LayerToPaint() = 0;
 };
 
 // A control with a window of its own, lying above every graphic control of its parent.
@@ -129,7 +104,7 @@ public:
     virtual void InvalidateRect(TRect clientRect);
     void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                    std::int32_t height) override;
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 
     struct Native;
     Native* GetNative() const { return native_.get(); }

@@ -1,20 +1,21 @@
 #include "Form.h"
 
 #include <QFont>
-#include <QGuiApplication>
-#include <QPalette>
 #include <algorithm>
 
 #include "Application.h"
-#include "Canvas.h"
 #include "Composite.h"
-#include "Raster.h"
+#include "FormBuilder.h"
+#include "PropertyTable.h"
+#include "SystemColors.h"
 #include "qt/FormWindow.h"
 #include "qt/Native.h"
 
-bool TScrollingWinControl::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    if (property.name == "AutoScroll") return AutoScroll = reader.Boolean(property.value), true;
-    return TWinControl::ReadProperty(property, reader);
+const PropertyTable& TScrollingWinControl::StoredProperties() const {
+    static const PropertyTable table(
+        &TWinControl::StoredProperties(),
+        {Stored<&DesignValueReader::Boolean, &TScrollingWinControl::AutoScroll>("AutoScroll")});
+    return table;
 }
 
 TCustomForm::TCustomForm(TComponent* owner, const char* className, const TPublishedMethods& methods)
@@ -23,6 +24,7 @@ TCustomForm::TCustomForm(TComponent* owner, const char* className, const TPublis
     Window()->resize(0, 0);
     try {
         ReadFormDesign(*this, className, methods);
+        Loaded();
     } catch (...) {
         DestroyComponents();
         throw;
@@ -155,39 +157,14 @@ void TCustomForm::ApplyAnchors(std::int32_t dw, std::int32_t dh) {
 }
 
 void TCustomForm::PaintClientArea(Bitmap& frame, TRect clip) {
-    // A band of rows at a time, small enough to stay in the cache from the background to the
-    // topmost control, so that each pixel of the frame goes out to memory once, not once a
-    // layer. A band is cut into tiles where controls begin or end, and the lowest control of
-    // a tile lays the background there in the same pass as its own pixels. Controls paint
-    // only inside their bounds.
-    constexpr std::int32_t kBandBytes = 32 * 1024;
+    // Controls paint only inside their bounds: one that misses the clip is left out, and is
+    // not asked what it shows.
     clip = Intersect(clip, frame.Bounds());
-    const std::int32_t rows = std::max(1, kBandBytes / std::max(1, clip.Width() * 4));
-    const Pixel background = ColorToPixel(Color);
-    const std::vector<TGraphicControl*>& controls = GraphicControls();
-    std::vector<std::int32_t> edges;
-    for (std::int32_t top = clip.Top; top < clip.Bottom; top += rows) {
-        const TRect band(clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom));
-        edges.assign({band.Left, band.Right});
-        for (TGraphicControl* control : controls) {
-            TRect met = Intersect(control->BoundsRect(), band);
-            if (!met.IsEmpty()) edges.insert(edges.end(), {met.Left, met.Right});
-        }
-        std::sort(edges.begin(), edges.end());
-        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-            const TRect tile(edges[i], band.Top, edges[i + 1], band.Bottom);
-            auto lowest = std::find_if(controls.begin(), controls.end(), [&](TGraphicControl* c) {
-                return !Intersect(c->BoundsRect(), tile).IsEmpty();
-            });
-            if (lowest == controls.end()) {
-                FillRect(frame, tile, background);
-                continue;
-            }
-            (*lowest)->PaintOverBackground(frame, tile, background);
-            for (auto it = lowest + 1; it != controls.end(); ++it) (*it)->Paint(frame, tile);
-        }
-    }
+    layers_.clear();
+    for (TGraphicControl* control : GraphicControls())
+        if (!Intersect(control->BoundsRect(), clip).IsEmpty())
+            layers_.push_back(control->LayerToPaint());
+    ComposeLayers(frame, clip, ColorToPixel(Color), layers_);
 }
 
 void TCustomForm::Loaded() {
@@ -211,26 +188,47 @@ void TCustomForm::Loaded() {
     if (!tabbed.empty()) tabbed.front()->GetNative()->widget->setFocus();
 }
 
-bool TCustomForm::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    const String& name = property.name;
-    const DesignValue& value = property.value;
-    if (name == "Caption") return SetCaption(reader.Text(value)), true;
-    if (name == "ClientWidth") return SetClientWidth(reader.Integer(value)), true;
-    if (name == "ClientHeight") return SetClientHeight(reader.Integer(value)), true;
-    if (name == "Color") return Color = reader.Color(value), true;
-    if (name == "Font.Charset")
-        return reader.Identifier(value, {"DEFAULT_CHARSET", "ANSI_CHARSET"}), true;
-    if (name == "Font.Color") return font_.Color = reader.Color(value), true;
-    if (name == "Font.Height") return font_.Height = reader.Integer(value), true;
-    if (name == "Font.Name") return font_.Name = reader.Text(value), true;
-    if (name == "Font.Style") return reader.EmptySet(value), true;
-    if (name == "OldCreateOrder") return OldCreateOrder = reader.Boolean(value), true;
-    if (name == "PixelsPerInch") return PixelsPerInch = reader.Integer(value), true;
-    if (name == "TextHeight") return TextHeight = reader.Integer(value), true;
-    if (name == "DesignSize") {
-        auto [w, h] = reader.Pair(value);
-        designSize_ = {w, h};
-        return true;
-    }
-    return TScrollingWinControl::ReadProperty(property, reader);
+namespace {
+
+// The character sets that draw the design's text as this layer does.
+String Charset(const DesignValueReader& values, const DesignValue& value) {
+    return values.Identifier(value, {"DEFAULT_CHARSET", "ANSI_CHARSET"});
+}
+// Only the regular style: this layer draws no other.
+std::uint32_t FontStyle(const DesignValueReader& values, const DesignValue& value) {
+    return values.Set(value, {});
+}
+
+void SetFontColor(TCustomForm& form, TColor color) {
+    form.Font->Color = color;
+}
+void SetFontHeight(TCustomForm& form, std::int32_t height) {
+    form.Font->Height = height;
+}
+void SetFontName(TCustomForm& form, String name) {
+    form.Font->Name = std::move(name);
+}
+
+}  // namespace
+
+const PropertyTable& TCustomForm::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TScrollingWinControl::StoredProperties(),
+        {
+            Stored<&V::Text, &TCustomForm::SetCaption>("Caption"),
+            Stored<&V::Integer, &TCustomForm::SetClientWidth>("ClientWidth"),
+            Stored<&V::Integer, &TCustomForm::SetClientHeight>("ClientHeight"),
+            Stored<&V::Color, &TCustomForm::Color>("Color"),
+            Checked<&Charset>("Font.Charset"),
+            Stored<&V::Color, &SetFontColor>("Font.Color"),
+            Stored<&V::Integer, &SetFontHeight>("Font.Height"),
+            Stored<&V::Text, &SetFontName>("Font.Name"),
+            Checked<&FontStyle>("Font.Style"),
+            Stored<&V::Boolean, &TCustomForm::OldCreateOrder>("OldCreateOrder"),
+            Stored<&V::Integer, &TCustomForm::PixelsPerInch>("PixelsPerInch"),
+            Stored<&V::Integer, &TCustomForm::TextHeight>("TextHeight"),
+            Stored<&V::Pair, &TCustomForm::SetDesignSize>("DesignSize"),
+        });
+    return table;
 }

@@ -2,11 +2,15 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "Color.h"
 #include "Control.h"
-#include "DesignReader.h"
+#include "PublishedMethods.h"
 
+class Bitmap;
 class FormWindow;
+struct Layer;
 
 struct TFont : public TObject {
     String Name = "MS Sans Serif";
@@ -18,7 +22,7 @@ class TScrollingWinControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
     bool AutoScroll = true;
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 };
 
 // A top-level window. Its client area paints the graphic controls itself, in their order, and
@@ -54,7 +58,7 @@ public:
     TPoint ScreenToClient(TPoint screen) const override;
     void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                    std::int32_t height) override;
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 
     // Shows the window: 1 normal, 3 maximized, 2, 6 or 7 minimized.
     void Show(int showCommand = 1);
@@ -69,9 +73,6 @@ public:
     // The graphic control that a press at `at` reaches without a capture, if any.
     TGraphicControl* ControlAtPos(TPoint at) const;
 
-    // Called once the stored design has been read.
-    void Loaded();
-
 protected:
     // The component of the stored design that fills the published field `name`.
     template <class T>
@@ -84,6 +85,9 @@ protected:
     }
 
 private:
+    // Called once the stored design has been read.
+    void Loaded();
+    void SetDesignSize(std::pair<std::int32_t, std::int32_t> size) { designSize_ = size; }
     void ApplyAnchors(std::int32_t dw, std::int32_t dh);
     FormWindow* Window() const;
 
@@ -92,6 +96,7 @@ private:
     std::optional<std::pair<std::int32_t, std::int32_t>> designSize_;
     std::int32_t anchoredWidth_ = 0;
     std::int32_t anchoredHeight_ = 0;
+    std::vector<Layer> layers_;  // kept from one repaint to the next, for its capacity
 };
 
 class TForm : public TCustomForm {

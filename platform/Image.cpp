@@ -1,8 +1,12 @@
 #include "Image.h"
 
+#include "ComponentClasses.h"
 #include "Composite.h"
-#include "DesignReader.h"
-#include "Raster.h"
+#include "PropertyTable.h"
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterComponentClass<TImage>("TImage");
+}  // namespace
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     picture_.OnChange = TNotifyEvent::Bind<&TImage::PictureChanged, TImage>(this);
@@ -42,44 +46,32 @@ void TImage::CanvasChanged(TRect changed) {
     if (GetParent() && !onParent.IsEmpty()) GetParent()->InvalidateRect(onParent);
 }
 
-std::optional<Pixel> TImage::SeeThroughForPainting() {
-    if (!Transparent) return std::nullopt;
-    return paintedSeeThrough_ = SeeThroughColor(picture_.Graphic()->Image());
-}
-
-void TImage::Paint(Bitmap& frame, TRect clip) {
+Layer TImage::LayerToPaint() {
     const TBitmap* bitmap = picture_.Graphic();
-    if (!bitmap || bitmap->Empty()) return;
-    PaintPicture(frame, Intersect(clip, BoundsRect()), bitmap->Image(), {GetLeft(), GetTop()},
-                 SeeThroughForPainting());
+    if (!bitmap || bitmap->Empty()) return {BoundsRect(), nullptr, std::nullopt};
+    // Remembered, so that a change of the colour repaints everything it let show through.
+    if (Transparent) paintedSeeThrough_ = SeeThroughColor(bitmap->Image());
+    return {BoundsRect(), &bitmap->Image(), Transparent ? paintedSeeThrough_ : std::nullopt};
 }
 
-void TImage::PaintOverBackground(Bitmap& frame, TRect clip, Pixel background) {
-    const TBitmap* bitmap = picture_.Graphic();
-    clip = Intersect(clip, frame.Bounds());
-    TRect area;
-    if (bitmap && !bitmap->Empty())
-        area = Intersect(Intersect(clip, BoundsRect()),
-                         Offset(bitmap->Image().Bounds(), GetLeft(), GetTop()));
-    if (area.IsEmpty()) return TGraphicControl::PaintOverBackground(frame, clip, background);
-    // The background goes where the picture does not; under it, the picture blends with the
-    // background colour itself instead of reading it back.
-    FillRect(frame, TRect(clip.Left, clip.Top, clip.Right, area.Top), background);
-    FillRect(frame, TRect(clip.Left, area.Bottom, clip.Right, clip.Bottom), background);
-    FillRect(frame, TRect(clip.Left, area.Top, area.Left, area.Bottom), background);
-    FillRect(frame, TRect(area.Right, area.Top, clip.Right, area.Bottom), background);
-    PaintPicture(frame, area, bitmap->Image(), {GetLeft(), GetTop()}, SeeThroughForPainting(),
-                 background);
+namespace {
+// Stretch, Center and Proportional: the picture is shown at its own size from the corner only.
+void Off(const DesignValueReader& values, const DesignValue& value) {
+    values.Identifier(value, {"False"});
 }
+}  // namespace
 
-bool TImage::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    const String& name = property.name;
-    const DesignValue& value = property.value;
-    if (name == "AutoSize") return AutoSize = reader.Boolean(value), true;
-    if (name == "Transparent") return Transparent = reader.Boolean(value), true;
-    if (name == "Stretch") return Stretch = reader.Boolean(value), true;
-    if (name == "Center") return Center = reader.Boolean(value), true;
-    if (name == "Proportional") return Proportional = reader.Boolean(value), true;
-    if (name == "IncrementalDisplay") return IncrementalDisplay = reader.Boolean(value), true;
-    return TControl::ReadProperty(property, reader);
+const PropertyTable& TImage::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TGraphicControl::StoredProperties(),
+        {
+            Stored<&V::Boolean, &TImage::AutoSize>("AutoSize"),
+            Stored<&V::Boolean, &TImage::Transparent>("Transparent"),
+            Checked<&Off>("Stretch"),
+            Checked<&Off>("Center"),
+            Checked<&Off>("Proportional"),
+            Stored<&V::Boolean, &TImage::IncrementalDisplay>("IncrementalDisplay"),
+        });
+    return table;
 }

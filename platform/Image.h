@@ -5,8 +5,8 @@
 #include "Control.h"
 #include "Picture.h"
 
-// Shows a picture at its own size from the control's top-left corner. A transparent image
-// leaves out the pixels of its picture's see-through colour.
+// Shows a picture at its own size from the control's top-left corner, never stretched or
+// centred. A transparent image leaves out the pixels of its picture's see-through colour.
 class TImage : public TGraphicControl {
 public:
     explicit TImage(TComponent* owner);
@@ -20,14 +20,10 @@ public:
 
     bool AutoSize = false;
     bool Transparent = false;
-    bool Stretch = false;
-    bool Center = false;
-    bool Proportional = false;
     bool IncrementalDisplay = false;
 
-    void Paint(Bitmap& frame, TRect clip) override;
-    void PaintOverBackground(Bitmap& frame, TRect clip, Pixel background) override;
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    Layer LayerToPaint() override;
+    const PropertyTable& StoredProperties() const override;
 
 protected:
     void AdjustSize(std::int32_t& width, std::int32_t& height) const override;
@@ -35,7 +31,6 @@ protected:
 private:
     void PictureChanged(TObject* sender);
     void CanvasChanged(TRect changed);
-    std::optional<Pixel> SeeThroughForPainting();
 
     mutable TPicture picture_;
     std::optional<Pixel> paintedSeeThrough_;

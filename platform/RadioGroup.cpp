@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <QRadioButton>
 
-#include "DesignReader.h"
+#include "ComponentClasses.h"
+#include "PropertyTable.h"
 #include "qt/Native.h"
 
 namespace {
+
+[[maybe_unused]] const bool registered = RegisterComponentClass<TRadioGroup>("TRadioGroup");
 
 // The arrow keys step through the group's items in their order, whatever the columns, and
 // choose the item they land on; past either end they wrap round.
@@ -78,7 +81,7 @@ private:
     QString title_;
 };
 
-struct TRadioGroup::Buttons {
+struct TRadioGroup::Parts {
     GroupFrame* box = nullptr;
     QButtonGroup group;
     std::vector<QRadioButton*> radios;
@@ -86,39 +89,39 @@ struct TRadioGroup::Buttons {
 };
 
 TRadioGroup::TRadioGroup(TComponent* owner)
-    : TWinControl(owner), buttons_(std::make_unique<Buttons>()) {
+    : TWinControl(owner), parts_(std::make_unique<Parts>()) {
     auto box = std::make_unique<GroupFrame>();
     box->setFocusPolicy(Qt::NoFocus);
-    buttons_->box = box.get();
-    buttons_->group.setExclusive(true);
+    parts_->box = box.get();
+    parts_->group.setExclusive(true);
     // Tab stops at the chosen item only, so that the group is one stop in the tab order.
-    QObject::connect(&buttons_->group, &QButtonGroup::buttonToggled, [this] { UpdateTabStop(); });
+    QObject::connect(&parts_->group, &QButtonGroup::buttonToggled, [this] { UpdateTabStop(); });
     SetNative(std::make_unique<Native>(std::move(box)));
 }
 
 TRadioGroup::~TRadioGroup() {
     // The radio buttons are the box's children; the box goes with the native window.
-    buttons_->radios.clear();
+    parts_->radios.clear();
 }
 
 std::int32_t TRadioGroup::GetItemIndex() const {
-    for (std::size_t i = 0; i < buttons_->radios.size(); ++i)
-        if (buttons_->radios[i]->isChecked()) return static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < parts_->radios.size(); ++i)
+        if (parts_->radios[i]->isChecked()) return static_cast<std::int32_t>(i);
     return -1;
 }
 
 void TRadioGroup::SetItemIndex(std::int32_t index) {
     // Kept for items that a stored design may list after the index.
-    buttons_->pendingIndex = index;
-    auto& radios = buttons_->radios;
+    parts_->pendingIndex = index;
+    auto& radios = parts_->radios;
     if (index >= 0 && static_cast<std::size_t>(index) < radios.size()) {
         radios[static_cast<std::size_t>(index)]->setChecked(true);
         return;
     }
     // No choice at all: lift the exclusivity for a moment, as a group never unchecks itself.
-    buttons_->group.setExclusive(false);
+    parts_->group.setExclusive(false);
     for (QRadioButton* radio : radios) radio->setChecked(false);
-    buttons_->group.setExclusive(true);
+    parts_->group.setExclusive(true);
 }
 
 void TRadioGroup::SetColumns(std::int32_t columns) {
@@ -128,20 +131,20 @@ void TRadioGroup::SetColumns(std::int32_t columns) {
 
 void TRadioGroup::SetCaption(String caption) {
     caption_ = std::move(caption);
-    buttons_->box->SetTitle(QString::fromStdString(caption_));
+    parts_->box->SetTitle(QString::fromStdString(caption_));
     Arrange();
 }
 
 void TRadioGroup::SetItems(std::vector<String> items) {
-    std::int32_t chosen = buttons_->radios.empty() ? buttons_->pendingIndex : GetItemIndex();
-    for (QRadioButton* radio : buttons_->radios) delete radio;
-    buttons_->radios.clear();
+    std::int32_t chosen = parts_->radios.empty() ? parts_->pendingIndex : GetItemIndex();
+    for (QRadioButton* radio : parts_->radios) delete radio;
+    parts_->radios.clear();
     items_ = std::move(items);
     for (const String& item : items_) {
-        auto* radio = new RadioWidget(QString::fromStdString(item), buttons_->box);
+        auto* radio = new RadioWidget(QString::fromStdString(item), parts_->box);
         radio->setFocusPolicy(Qt::StrongFocus);
-        buttons_->group.addButton(radio);
-        buttons_->radios.push_back(radio);
+        parts_->group.addButton(radio);
+        parts_->radios.push_back(radio);
         radio->show();
     }
     SetItemIndex(chosen);
@@ -154,18 +157,18 @@ void TRadioGroup::BoundsChanged() {
 }
 
 void TRadioGroup::UpdateTabStop() {
-    const auto& radios = buttons_->radios;
+    const auto& radios = parts_->radios;
     const std::int32_t chosen = GetItemIndex();
     for (QRadioButton* radio : radios)
         radio->setFocusPolicy(chosen < 0 || radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     // The frame takes no focus itself: whoever gives it the focus gives it to the tab stop.
     QRadioButton* stop = nullptr;
     if (!radios.empty()) stop = radios[chosen < 0 ? 0 : static_cast<std::size_t>(chosen)];
-    buttons_->box->setFocusProxy(stop);
+    parts_->box->setFocusProxy(stop);
 }
 
 void TRadioGroup::Arrange() {
-    const auto& radios = buttons_->radios;
+    const auto& radios = parts_->radios;
     if (radios.empty()) return;
     // Items fill the columns top to bottom, in rows of equal height below the frame's top.
     const int count = static_cast<int>(radios.size());
@@ -183,12 +186,15 @@ void TRadioGroup::Arrange() {
     }
 }
 
-bool TRadioGroup::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    const String& name = property.name;
-    const DesignValue& value = property.value;
-    if (name == "Items.Strings") return SetItems(reader.Strings(value)), true;
-    if (name == "ItemIndex") return SetItemIndex(reader.Integer(value)), true;
-    if (name == "Columns") return SetColumns(reader.Integer(value)), true;
-    if (name == "Caption") return SetCaption(reader.Text(value)), true;
-    return TWinControl::ReadProperty(property, reader);
+const PropertyTable& TRadioGroup::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TWinControl::StoredProperties(),
+        {
+            Stored<&V::Strings, &TRadioGroup::SetItems>("Items.Strings"),
+            Stored<&V::Integer, &TRadioGroup::SetItemIndex>("ItemIndex"),
+            Stored<&V::Integer, &TRadioGroup::SetColumns>("Columns"),
+            Stored<&V::Text, &TRadioGroup::SetCaption>("Caption"),
+        });
+    return table;
 }

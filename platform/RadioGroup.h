@@ -27,9 +27,7 @@ public:
     const std::vector<String>& Items() const { return items_; }
     void SetItems(std::vector<String> items);
 
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
-
-    struct Buttons;
+    const PropertyTable& StoredProperties() const override;
 
 protected:
     void BoundsChanged() override;
@@ -42,5 +40,7 @@ private:
     std::vector<String> items_;
     std::int32_t columns_ = 1;
     String caption_;
-    std::unique_ptr<Buttons> buttons_;
+    // The window system's side: the frame, its radio buttons and the group that joins them.
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };

@@ -1,7 +1,7 @@
+#include "SystemColors.h"
+
 #include <QGuiApplication>
 #include <QPalette>
-
-#include "Canvas.h"
 
 namespace {
 constexpr std::uint32_t kWindowText = 8;

@@ -7,7 +7,12 @@
 #include <cstdint>
 
 #include "Application.h"
-#include "DesignReader.h"
+#include "ComponentClasses.h"
+#include "PropertyTable.h"
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterComponentClass<TTimer>("TTimer");
+}  // namespace
 
 // A kernel timer with absolute deadlines, every interval after the start to the nanosecond: a
 // late wakeup never pushes the next tick back, and no tick is rounded to whole milliseconds, as
@@ -53,12 +58,17 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), native_(std::make_unique<
 TTimer::~TTimer() = default;
 
 void TTimer::Tick() {
-    if (OnTimer) OnTimer(this);
+    if (onTimer_) onTimer_(this);
 }
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    Restart();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+    onTimer_ = handler;
     Restart();
 }
 
@@ -71,23 +81,19 @@ void TTimer::SetInterval(std::uint32_t interval) {
 void TTimer::Restart() {
     native_->Disarm();
     if (native_->ready) native_->ready->setEnabled(false);
-    if (!enabled_ || interval_ == 0 || !OnTimer) return;
+    if (!enabled_ || interval_ == 0 || !onTimer_) return;
     if (!native_->ready || !native_->Arm(interval_)) throw EOutOfResources();
     native_->ready->setEnabled(true);
 }
 
-bool TTimer::ReadProperty(const DesignProperty& property, DesignReader& reader) {
-    const String& name = property.name;
-    const DesignValue& value = property.value;
-    if (name == "Enabled") return SetEnabled(reader.Boolean(value)), true;
-    if (name == "Interval") {
-        std::int32_t interval = reader.Integer(value);
-        if (interval < 0) throw EReadError("Invalid property value");
-        return SetInterval(static_cast<std::uint32_t>(interval)), true;
-    }
-    if (name == "OnTimer") {
-        OnTimer = reader.Event<TNotifyEvent>(value);
-        return Restart(), true;
-    }
-    return TComponent::ReadProperty(property, reader);
+const PropertyTable& TTimer::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TComponent::StoredProperties(),
+        {
+            Stored<&V::Boolean, &TTimer::SetEnabled>("Enabled"),
+            Stored<&V::Cardinal, &TTimer::SetInterval>("Interval"),
+            Stored<&V::Event<TNotifyEvent>, &TTimer::SetOnTimer>("OnTimer"),
+        });
+    return table;
 }

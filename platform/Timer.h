@@ -18,9 +18,12 @@ public:
     void SetInterval(std::uint32_t interval);
     Property<TTimer, std::uint32_t, &TTimer::GetInterval, &TTimer::SetInterval> Interval{this};
 
-    TNotifyEvent OnTimer;
+    // Runs only with a handler: setting one starts a full interval afresh, as Enabled does.
+    TNotifyEvent GetOnTimer() const { return onTimer_; }
+    void SetOnTimer(TNotifyEvent handler);
+    Property<TTimer, TNotifyEvent, &TTimer::GetOnTimer, &TTimer::SetOnTimer> OnTimer{this};
 
-    bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
+    const PropertyTable& StoredProperties() const override;
 
     // Called by the window system at each tick.
     void Tick();
@@ -33,5 +36,6 @@ private:
 
     bool enabled_ = true;
     std::uint32_t interval_ = 1000;
+    TNotifyEvent onTimer_;
     std::unique_ptr<Native> native_;
 };

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz harnesses with clang into build-fuzz/ and runs both at once. Any crash,
+# Builds the fuzz harnesses with clang into build-fuzz/ and runs them all at once: the two
+# readers of outside data and the compositor. Any crash,
 # hang or out-of-memory fails the run and leaves the input under build-fuzz/findings/.
 # Usage: scripts/fuzz.sh [seconds, default 60] [processes per harness, default 1]
 set -euo pipefail
@@ -16,7 +17,8 @@ if ! cmake --build "$build" >"$build/build.log" 2>&1; then
 fi
 rm -rf "$build/seeds"
 "$build/make_seeds" "$build/seeds/bmp" "$build/seeds/design" form/Unit1.dfm
-mkdir -p "$build/corpus/bmp" "$build/corpus/design" "$build/findings"
+mkdir -p "$build/seeds/compose" "$build/corpus/bmp" "$build/corpus/design" \
+    "$build/corpus/compose" "$build/findings"
 
 # ASan holds freed memory back to catch late uses; at its default of 256 MB that alone would
 # break the memory limit, which is meant for what the readers themselves keep.
@@ -24,13 +26,15 @@ export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10
 
 # The processes of one harness share its corpus; each writes its own log, fuzz-<n>.log.
 run() {
-    local name=$1 logs=$build/logs/$1
+    local name=$1 logs=$build/logs/$1 dict=()
+    [[ -f $root/fuzz/$name.dict ]] && dict=(-dict="$root/fuzz/$name.dict")
     rm -rf "$logs"
     mkdir -p "$logs"
     cd "$logs"
     "$build/${name}_fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" \
-        -rss_limit_mb=256 -timeout=2 -dict="$root/fuzz/$name.dict" \
+        -rss_limit_mb=256 -timeout=2 "${dict[@]}" \
         -artifact_prefix="$build/findings/" "$build/corpus/$name" "$build/seeds/$name" \
+        "$root/fuzz/regressions" \
         >main.log 2>&1
 }
 
@@ -47,13 +51,16 @@ run bmp &
 bmp=$!
 run design &
 design=$!
+run compose &
+compose=$!
 status=0
-for name in bmp design; do
+for name in bmp design compose; do
     if wait "${!name}"; then
         echo "$name: $(summary "$name") in $((SECONDS - start)) s"
     else
         status=1
         echo "$name: finding, see $build/logs/$name/ and $build/findings/" >&2
+        echo "once fixed, keep the input in fuzz/regressions/, which the tests replay" >&2
         grep -hE 'ERROR|SUMMARY' "$build/logs/$name"/fuzz-*.log | head -n 5 >&2
     fi
 done

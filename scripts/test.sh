@@ -49,5 +49,5 @@ quietly "$logs/asan-build.log" cmake --build build-asan
 run_tests build-asan LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1
 
-echo "== fuzzing, 60 s for each reader, in build-fuzz/"
+echo "== fuzzing, 60 s for each harness, in build-fuzz/"
 scripts/fuzz.sh 60

@@ -2,7 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "Control.h"
+#include "Events.h"
+#include "Geometry.h"
 
 // Mouse events of the window system in the layer's terms.
 TMouseButton ButtonOf(const QMouseEvent& event);

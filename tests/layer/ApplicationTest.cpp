@@ -433,6 +433,30 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
     CaseName());
 
+// An image shows its picture at its own size from its corner: a stored design may say so, and
+// may not ask for more.
+TEST_F(ProbeTest, ImageTakesStretchCenterAndProportionalOffOnly) {
+    auto designWith = [](const String& lines) {
+        String design = kProbeDesign;
+        return design.insert(design.find("    OnMouseDown"), lines);
+    };
+    for (const String name : {"Stretch", "Center", "Proportional"}) {
+        SCOPED_TRACE(name);
+        Use(designWith("    " + name + " = True\n"));
+        try {
+            Application->CreateForm(&ProbeForm);
+            ADD_FAILURE() << "the design was accepted";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message, "Error reading Pad." + name +
+                                     " at line 10 of the stored design TPROBEFORM: Invalid "
+                                     "property value");
+        }
+    }
+    Use(designWith("    Stretch = False\n    Center = False\n    Proportional = False\n"));
+    Create();
+    EXPECT_EQ(ProbeForm->Pad->Width, 200);
+}
+
 TEST_F(ProbeTest, MissingDesignIsReported) {
     OverrideResource("TPROBEFORM", nullptr);
     EXPECT_THROW(

@@ -6,6 +6,7 @@
 #include "BmpBuilder.h"
 #include "Composite.h"
 #include "MainFormFixture.h"
+#include "SystemColors.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+object a: T
+  Caption = 'abc
+end

@@ -1,0 +1,27 @@
+#include "Timer.h"
+
+#include "Harness.h"
+
+namespace {
+
+struct TickCounter : TObject {
+    int ticks = 0;
+    void Tick(TObject*) { ++ticks; }
+};
+
+// The timer runs only with a handler, so the handler may well come last.
+TEST(TimerTest, AHandlerGivenAfterSwitchingOnStartsTheTicksAndTakingItAwayStopsThem) {
+    TickCounter counter;
+    TTimer timer(nullptr);
+    timer.Interval = 5;
+    timer.Enabled = true;
+    timer.OnTimer = TNotifyEvent::Bind<&TickCounter::Tick, TickCounter>(&counter);
+    Pump(60);
+    EXPECT_GT(counter.ticks, 0);
+    timer.OnTimer = TNotifyEvent();
+    const int before = counter.ticks;
+    Pump(60);
+    EXPECT_EQ(counter.ticks, before);
+}
+
+}  // namespace
