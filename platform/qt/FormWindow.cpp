@@ -9,8 +9,8 @@
 #include <QPainter>
 
 #include "Application.h"
-#include "Canvas.h"
 #include "Form.h"
+#include "SystemColors.h"
 #include "qt/Input.h"
 #include "qt/Native.h"
 

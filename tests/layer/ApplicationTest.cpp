@@ -14,6 +14,7 @@
 #include "Harness.h"
 #include "Image.h"
 #include "Resources.h"
+#include "SystemColors.h"
 #include "Timer.h"
 #include "Unit1.h"
 #include "WinApi.h"
