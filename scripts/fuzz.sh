@@ -11,10 +11,8 @@ workers=${2:-1}
 build=$root/build-fuzz
 
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-if ! cmake --build "$build" >"$build/build.log" 2>&1; then
-    tail -n 40 "$build/build.log" >&2
-    exit 1
-fi
+source scripts/quietly.sh
+quietly "$build/build.log" cmake --build "$build"
 rm -rf "$build/seeds"
 "$build/make_seeds" "$build/seeds/bmp" "$build/seeds/design" form/Unit1.dfm
 mkdir -p "$build/seeds/compose" "$build/corpus/bmp" "$build/corpus/design" \

@@ -9,16 +9,7 @@ cd "$(dirname "$0")/.."
 logs=build/logs
 mkdir -p "$logs"
 
-# Runs a phase quietly into its log; on failure shows the log's tail and stops.
-quietly() {
-    local log=$1
-    shift
-    if ! "$@" >"$log" 2>&1; then
-        echo "failed; the last lines of $log:" >&2
-        tail -n 30 "$log" >&2
-        exit 1
-    fi
-}
+source scripts/quietly.sh
 
 missing=()
 while read -r package; do

@@ -7,16 +7,7 @@ cd "$(dirname "$0")/.."
 logs=build/logs
 scripts/setup.sh -DSPRITESKETCH_WERROR=ON
 
-# Runs a step quietly into its log; on failure shows the log's tail and stops.
-quietly() {
-    local log=$1
-    shift
-    if ! "$@" >"$log" 2>&1; then
-        echo "failed; the last lines of $log:" >&2
-        tail -n 40 "$log" >&2
-        exit 1
-    fi
-}
+source scripts/quietly.sh
 
 # Runs one build tree's tests; prints ctest's summary, and on failure what the failing tests said.
 run_tests() {
