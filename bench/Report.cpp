@@ -60,7 +60,9 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
         bool repeated = run.repetitions > 1;
         if (repeated && !(run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
             continue;
-        const std::string name = run.run_name.str();
+        // Named by the function and its arguments alone, without the run's settings.
+        const std::string name =
+            run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
         nanoseconds_[name] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
         for (const auto& [counter, value] : run.counters)
             nanoseconds_[name + ":" + counter] = value;
