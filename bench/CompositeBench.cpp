@@ -8,10 +8,13 @@
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "Canvas.h"
+#include "Composite.h"
+#include "Raster.h"
 #include "Report.h"
 #include "Scene.h"
 #include "qt/Native.h"
@@ -66,6 +69,42 @@ void Form(benchmark::State& state) {
         state.SkipWithError("the change did not reach the backing store");
 }
 BENCHMARK(Form)->Name("Repaint/Form")->Apply(Sizes);
+
+// The pixel core's part alone, into a frame of its own: the client area after Init and a few
+// strokes, a 32 × 32 sprite at (5, 20) with a see-through backdrop, under a surface as large
+// as the client area, white and so see-through but for its green frame and blue strokes.
+struct ClientArea {
+    ClientArea(int width, int height) : surface(width, height) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                bool body = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 120;
+                sprite.Set(x, y, body ? MakePixel(200, 40, 40) : MakePixel(48, 96, 144));
+            }
+        DrawRectangle(surface, TRect(4, 19, width - 3, 53), {MakePixel(0, 128, 0), 3},
+                      MakePixel(255, 255, 255));
+        for (int i = 0; i < 12; ++i)
+            DrawLine(surface, {width * i / 12, height / 4}, {width * (i + 1) / 12, 3 * height / 4},
+                     {MakePixel(0, 0, 255), 3});
+        layers = {Layer{TRect(5, 20, 37, 52), &sprite, SeeThroughColor(sprite)},
+                  Layer{surface.Bounds(), &surface, SeeThroughColor(surface)}};
+    }
+
+    const Pixel background = MakePixel(240, 240, 240);
+    Bitmap sprite{32, 32};
+    Bitmap surface;
+    std::array<Layer, 2> layers;
+};
+
+void Compose(benchmark::State& state) {
+    const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const ClientArea scene(w, h);
+    Bitmap frame(w, h);
+    for (auto _ : state) {
+        ComposeLayers(frame, frame.Bounds(), scene.background, scene.layers);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Compose)->Name("Repaint/ComposeLayers")->Apply(Sizes);
 
 // The limit: every pixel of the frame moved once.
 void Memcpy(benchmark::State& state) {
@@ -152,6 +191,11 @@ const bool declared = [] {
                        {{ours, std::string("Repaint/memcpy/") + size, ""}},
                        "memcpy of the frame",
                        large ? 1.2 : 0.0});
+        AddComparison({std::string("Composite in the pixel core alone, ") + label,
+                       {{std::string("Repaint/ComposeLayers/") + size,
+                         std::string("Repaint/memcpy/") + size, ""}},
+                       "memcpy of the frame",
+                       0});
     }
     return true;
 }();

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         XTestFakeMotionEvent(x, -1, left + nx, top + ny, CurrentTime);
         XFlush(x);
         bool shown = false;
-        while (!(shown = IsBlack(x, window, cx, cy)) && Clock::now() - start < std::chrono::seconds(1))
+        while (!(shown = IsBlack(x, window, cx, cy)) &&
+               Clock::now() - start < std::chrono::seconds(1))
             ;
         const auto us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         if (!shown) ++failures;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "DesignReader.h"
-#include "Raster.h"
 #include "qt/Native.h"
 
 namespace {
@@ -91,11 +90,6 @@ bool TControl::ReadProperty(const DesignProperty& property, DesignReader& reader
     if (name == "OnMouseMove") return OnMouseMove = reader.Event<TMouseMoveEvent>(value), true;
     if (name == "OnMouseUp") return OnMouseUp = reader.Event<TMouseEvent>(value), true;
     return TComponent::ReadProperty(property, reader);
-}
-
-void TGraphicControl::PaintOverBackground(Bitmap& frame, TRect clip, Pixel background) {
-    FillRect(frame, clip, background);
-    Paint(frame, clip);
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}

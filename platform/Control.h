@@ -9,8 +9,8 @@
 #include "DesignParser.h"
 #include "Geometry.h"
 
-class Bitmap;
 class DesignReader;
+struct Layer;
 class TWinControl;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -105,11 +105,9 @@ public:
     // Leaves the parent while still a graphic control: from ~TControl on it no longer is one.
     ~TGraphicControl() override { SetParent(nullptr); }
 
-    // Paints into the parent's client area `frame`, only inside `clip`.
-    virtual void Paint(Bitmap& frame, TRect clip) = 0;
-    // The same pixels as filling `clip` with `background` and then painting, for the lowest
-    // control of a repaint: one that covers part of `clip` can leave the fill out there.
-    virtual void PaintOverBackground(Bitmap& frame, TRect clip, Pixel background);
+    // What the control shows in its parent's client area, asked afresh for each repaint that
+    // meets its bounds.
+    virtual Layer LayerToPaint() = 0;
 };
 
 // A control with a window of its own, lying above every graphic control of its parent.

@@ -8,7 +8,6 @@
 #include "Application.h"
 #include "Canvas.h"
 #include "Composite.h"
-#include "Raster.h"
 #include "qt/FormWindow.h"
 #include "qt/Native.h"
 
@@ -152,39 +151,14 @@ void TCustomForm::ApplyAnchors(std::int32_t dw, std::int32_t dh) {
 }
 
 void TCustomForm::PaintClientArea(Bitmap& frame, TRect clip) {
-    // A band of rows at a time, small enough to stay in the cache from the background to the
-    // topmost control, so that each pixel of the frame goes out to memory once, not once a
-    // layer. A band is cut into tiles where controls begin or end, and the lowest control of
-    // a tile lays the background there in the same pass as its own pixels. Controls paint
-    // only inside their bounds.
-    constexpr std::int32_t kBandBytes = 32 * 1024;
+    // Controls paint only inside their bounds: one that misses the clip is left out, and is
+    // not asked what it shows.
     clip = Intersect(clip, frame.Bounds());
-    const std::int32_t rows = std::max(1, kBandBytes / std::max(1, clip.Width() * 4));
-    const Pixel background = ColorToPixel(Color);
-    const std::vector<TGraphicControl*>& controls = GraphicControls();
-    std::vector<std::int32_t> edges;
-    for (std::int32_t top = clip.Top; top < clip.Bottom; top += rows) {
-        const TRect band(clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom));
-        edges.assign({band.Left, band.Right});
-        for (TGraphicControl* control : controls) {
-            TRect met = Intersect(control->BoundsRect(), band);
-            if (!met.IsEmpty()) edges.insert(edges.end(), {met.Left, met.Right});
-        }
-        std::sort(edges.begin(), edges.end());
-        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-            const TRect tile(edges[i], band.Top, edges[i + 1], band.Bottom);
-            auto lowest = std::find_if(controls.begin(), controls.end(), [&](TGraphicControl* c) {
-                return !Intersect(c->BoundsRect(), tile).IsEmpty();
-            });
-            if (lowest == controls.end()) {
-                FillRect(frame, tile, background);
-                continue;
-            }
-            (*lowest)->PaintOverBackground(frame, tile, background);
-            for (auto it = lowest + 1; it != controls.end(); ++it) (*it)->Paint(frame, tile);
-        }
-    }
+    layers_.clear();
+    for (TGraphicControl* control : GraphicControls())
+        if (!Intersect(control->BoundsRect(), clip).IsEmpty())
+            layers_.push_back(control->LayerToPaint());
+    ComposeLayers(frame, clip, ColorToPixel(Color), layers_);
 }
 
 void TCustomForm::Loaded() {

@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "Composite.h"
 #include "Control.h"
 #include "DesignReader.h"
 
@@ -92,6 +94,7 @@ private:
     std::optional<std::pair<std::int32_t, std::int32_t>> designSize_;
     std::int32_t anchoredWidth_ = 0;
     std::int32_t anchoredHeight_ = 0;
+    std::vector<Layer> layers_;  // kept from one repaint to the next, for its capacity
 };
 
 class TForm : public TCustomForm {

@@ -2,7 +2,6 @@
 
 #include "Composite.h"
 #include "DesignReader.h"
-#include "Raster.h"
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     picture_.OnChange = TNotifyEvent::Bind<&TImage::PictureChanged, TImage>(this);
@@ -42,34 +41,12 @@ void TImage::CanvasChanged(TRect changed) {
     if (GetParent() && !onParent.IsEmpty()) GetParent()->InvalidateRect(onParent);
 }
 
-std::optional<Pixel> TImage::SeeThroughForPainting() {
-    if (!Transparent) return std::nullopt;
-    return paintedSeeThrough_ = SeeThroughColor(picture_.Graphic()->Image());
-}
-
-void TImage::Paint(Bitmap& frame, TRect clip) {
+Layer TImage::LayerToPaint() {
     const TBitmap* bitmap = picture_.Graphic();
-    if (!bitmap || bitmap->Empty()) return;
-    PaintPicture(frame, Intersect(clip, BoundsRect()), bitmap->Image(), {GetLeft(), GetTop()},
-                 SeeThroughForPainting());
-}
-
-void TImage::PaintOverBackground(Bitmap& frame, TRect clip, Pixel background) {
-    const TBitmap* bitmap = picture_.Graphic();
-    clip = Intersect(clip, frame.Bounds());
-    TRect area;
-    if (bitmap && !bitmap->Empty())
-        area = Intersect(Intersect(clip, BoundsRect()),
-                         Offset(bitmap->Image().Bounds(), GetLeft(), GetTop()));
-    if (area.IsEmpty()) return TGraphicControl::PaintOverBackground(frame, clip, background);
-    // The background goes where the picture does not; under it, the picture blends with the
-    // background colour itself instead of reading it back.
-    FillRect(frame, TRect(clip.Left, clip.Top, clip.Right, area.Top), background);
-    FillRect(frame, TRect(clip.Left, area.Bottom, clip.Right, clip.Bottom), background);
-    FillRect(frame, TRect(clip.Left, area.Top, area.Left, area.Bottom), background);
-    FillRect(frame, TRect(area.Right, area.Top, clip.Right, area.Bottom), background);
-    PaintPicture(frame, area, bitmap->Image(), {GetLeft(), GetTop()}, SeeThroughForPainting(),
-                 background);
+    if (!bitmap || bitmap->Empty()) return {BoundsRect(), nullptr, std::nullopt};
+    // Remembered, so that a change of the colour repaints everything it let show through.
+    if (Transparent) paintedSeeThrough_ = SeeThroughColor(bitmap->Image());
+    return {BoundsRect(), &bitmap->Image(), Transparent ? paintedSeeThrough_ : std::nullopt};
 }
 
 bool TImage::ReadProperty(const DesignProperty& property, DesignReader& reader) {

@@ -25,8 +25,7 @@ public:
     bool Proportional = false;
     bool IncrementalDisplay = false;
 
-    void Paint(Bitmap& frame, TRect clip) override;
-    void PaintOverBackground(Bitmap& frame, TRect clip, Pixel background) override;
+    Layer LayerToPaint() override;
     bool ReadProperty(const DesignProperty& property, DesignReader& reader) override;
 
 protected:
@@ -35,7 +34,6 @@ protected:
 private:
     void PictureChanged(TObject* sender);
     void CanvasChanged(TRect changed);
-    std::optional<Pixel> SeeThroughForPainting();
 
     mutable TPicture picture_;
     std::optional<Pixel> paintedSeeThrough_;

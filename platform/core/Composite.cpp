@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "Raster.h"
 
 namespace {
 
@@ -31,6 +34,36 @@ void CopyOpaqueOver(Pixel* to, const Pixel* from, std::size_t count, Pixel key, 
     for (; i < count; ++i) to[i] = from[i] != key ? from[i] : under;
 }
 
+TRect PictureArea(const Layer& layer, TRect clip) {
+    if (!layer.Picture || layer.Picture->IsEmpty()) return {};
+    return Intersect(Intersect(clip, layer.Bounds),
+                     Offset(layer.Picture->Bounds(), layer.Bounds.Left, layer.Bounds.Top));
+}
+
+void PaintLayer(Bitmap& frame, TRect clip, const Layer& layer) {
+    TRect area = PictureArea(layer, clip);
+    if (area.IsEmpty()) return;
+    PaintPicture(frame, area, *layer.Picture, {layer.Bounds.Left, layer.Bounds.Top},
+                 layer.SeeThrough);
+}
+
+// The same pixels as filling `clip` with `background` and painting the layer over it: the
+// background goes where the picture does not, and under the picture the see-through pixels
+// take the background colour itself instead of reading the frame back.
+void PaintLayerOverBackground(Bitmap& frame, TRect clip, const Layer& layer, Pixel background) {
+    TRect area = PictureArea(layer, clip);
+    if (area.IsEmpty()) {
+        FillRect(frame, clip, background);
+        return;
+    }
+    FillRect(frame, TRect(clip.Left, clip.Top, clip.Right, area.Top), background);
+    FillRect(frame, TRect(clip.Left, area.Bottom, clip.Right, clip.Bottom), background);
+    FillRect(frame, TRect(clip.Left, area.Top, area.Left, area.Bottom), background);
+    FillRect(frame, TRect(area.Right, area.Top, clip.Right, area.Bottom), background);
+    PaintPicture(frame, area, *layer.Picture, {layer.Bounds.Left, layer.Bounds.Top},
+                 layer.SeeThrough, background);
+}
+
 }  // namespace
 
 void PaintPicture(Bitmap& frame, TRect clip, const Bitmap& picture, TPoint at,
@@ -57,5 +90,38 @@ void PaintPicture(Bitmap& frame, TRect clip, const Bitmap& picture, TPoint at,
             CopyOpaqueOver(to, from, count, *seeThrough, *under);
         else
             CopyOpaque(to, from, count, *seeThrough);
+    }
+}
+
+void ComposeLayers(Bitmap& frame, TRect clip, Pixel background, std::span<const Layer> layers) {
+    // A band of rows at a time, small enough to stay in the cache from the background to the
+    // topmost layer, so that each pixel of the frame goes out to memory once, not once a
+    // layer. A band is cut into tiles where layers begin or end, and the lowest layer of a
+    // tile lays the background there in the same pass as its own pixels.
+    constexpr std::int32_t kBandBytes = 32 * 1024;
+    clip = Intersect(clip, frame.Bounds());
+    const std::int32_t rows = std::max(1, kBandBytes / std::max(1, clip.Width() * 4));
+    std::vector<std::int32_t> edges;
+    for (std::int32_t top = clip.Top; top < clip.Bottom; top += rows) {
+        const TRect band(clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom));
+        edges.assign({band.Left, band.Right});
+        for (const Layer& layer : layers) {
+            TRect met = Intersect(layer.Bounds, band);
+            if (!met.IsEmpty()) edges.insert(edges.end(), {met.Left, met.Right});
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+            const TRect tile(edges[i], band.Top, edges[i + 1], band.Bottom);
+            auto lowest = std::find_if(layers.begin(), layers.end(), [&](const Layer& layer) {
+                return !Intersect(layer.Bounds, tile).IsEmpty();
+            });
+            if (lowest == layers.end()) {
+                FillRect(frame, tile, background);
+                continue;
+            }
+            PaintLayerOverBackground(frame, tile, *lowest, background);
+            for (auto it = lowest + 1; it != layers.end(); ++it) PaintLayer(frame, tile, *it);
+        }
     }
 }

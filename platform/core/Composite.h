@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "Bitmap.h"
 
@@ -10,3 +11,16 @@
 // that colour beneath the picture: it shows through instead, and the frame is not read.
 void PaintPicture(Bitmap& frame, TRect clip, const Bitmap& picture, TPoint at,
                   std::optional<Pixel> seeThrough, std::optional<Pixel> under = std::nullopt);
+
+// One layer of a composed frame: a picture shown from the top-left corner of `Bounds`, cut to
+// them. Pixels of `SeeThrough`, the part of the bounds that the picture does not reach, and
+// all of a layer without a picture show what lies beneath.
+struct Layer {
+    TRect Bounds;
+    const Bitmap* Picture = nullptr;
+    std::optional<Pixel> SeeThrough;
+};
+
+// Fills `frame` inside `clip` with `background` and lays `layers` over it in their order, the
+// last on top, leaving every pixel outside `clip` as it was.
+void ComposeLayers(Bitmap& frame, TRect clip, Pixel background, std::span<const Layer> layers);

@@ -4,7 +4,6 @@
 #include "CaseName.h"
 
 #include "Ascii.h"
-#include "Composite.h"
 
 namespace {
 
@@ -161,24 +160,5 @@ INSTANTIATE_TEST_SUITE_P(
                       "rrrrrrrrrr\nrrrrrrrrrr\nrrrrrrrrrr\nrrrrrrrrrr\nrrrrrrrrrr\nrrrrrrrrrr\n"
                       "rrrrrrrrrr\nrrrrrrrrrr\n"}),
     CaseName());
-
-TEST(CompositeTest, LeavesOutTheSeeThroughColourAndKeepsToTheClip) {
-    Bitmap frame(6, 3, kRed);
-    Bitmap picture(3, 2, kWhite);
-    picture.Set(1, 0, kBlack);
-    picture.Set(2, 1, kGreen);
-    PaintPicture(frame, TRect(0, 0, 5, 3), picture, {2, 1}, SeeThroughColor(picture));
-    EXPECT_EQ(Ascii(frame), "rrrrrr\nrrr#rr\nrrrrgr\n");
-    PaintPicture(frame, frame.Bounds(), picture, {-1, 0}, std::nullopt);
-    EXPECT_EQ(Ascii(frame), "#.rrrr\n.gr#rr\nrrrrgr\n");
-}
-
-TEST(CompositeTest, SeeThroughIsTheBottomLeftPixelOrWhiteForOneBit) {
-    Bitmap picture(2, 2, kRed);
-    picture.Set(0, 1, kGreen);
-    EXPECT_EQ(SeeThroughColor(picture), kGreen);
-    picture.SetSourceBitsPerPixel(1);
-    EXPECT_EQ(SeeThroughColor(picture), kWhite);
-}
 
 }  // namespace

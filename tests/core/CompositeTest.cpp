@@ -1,0 +1,147 @@
+#include "Composite.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Ascii.h"
+#include "CaseName.h"
+
+namespace {
+
+const Pixel kWhite = MakePixel(255, 255, 255);
+const Pixel kBlack = MakePixel(0, 0, 0);
+const Pixel kRed = MakePixel(255, 0, 0);
+const Pixel kGreen = MakePixel(0, 128, 0);
+const Pixel kBlue = MakePixel(0, 0, 255);
+
+TEST(CompositeTest, LeavesOutTheSeeThroughColourAndKeepsToTheClip) {
+    Bitmap frame(6, 3, kRed);
+    Bitmap picture(3, 2, kWhite);
+    picture.Set(1, 0, kBlack);
+    picture.Set(2, 1, kGreen);
+    PaintPicture(frame, TRect(0, 0, 5, 3), picture, {2, 1}, SeeThroughColor(picture));
+    EXPECT_EQ(Ascii(frame), "rrrrrr\nrrr#rr\nrrrrgr\n");
+    PaintPicture(frame, frame.Bounds(), picture, {-1, 0}, std::nullopt);
+    EXPECT_EQ(Ascii(frame), "#.rrrr\n.gr#rr\nrrrrgr\n");
+}
+
+TEST(CompositeTest, SeeThroughIsTheBottomLeftPixelOrWhiteForOneBit) {
+    Bitmap picture(2, 2, kRed);
+    picture.Set(0, 1, kGreen);
+    EXPECT_EQ(SeeThroughColor(picture), kGreen);
+    picture.SetSourceBitsPerPixel(1);
+    EXPECT_EQ(SeeThroughColor(picture), kWhite);
+}
+
+TEST(ComposeLayersTest, LaysTheLayersOverTheBackgroundInOrder) {
+    Bitmap frame(7, 3, kBlack);
+    Bitmap low(4, 2, kGreen);
+    low.Set(1, 0, kWhite);
+    Bitmap high(3, 3, kBlue);
+    high.Set(0, 1, kWhite);
+    const std::vector<Layer> layers = {
+        {TRect(1, 0, 5, 3), &low, kWhite},   // one row short of its bounds
+        {TRect(3, 0, 5, 3), &high, kWhite},  // a column wider than its bounds
+        {TRect(0, 0, 2, 3), nullptr, std::nullopt},
+    };
+    ComposeLayers(frame, TRect(0, 0, 6, 3), kRed, layers);
+    EXPECT_EQ(Ascii(frame), "rgrbbr#\nrgggbr#\nrrrbbr#\n");
+}
+
+// Larger cases against the plain definition, pixel by pixel: the background, then every
+// layer in order wherever its picture reaches inside its bounds and is not see-through.
+Bitmap Composed(Bitmap frame, TRect clip, Pixel background, const std::vector<Layer>& layers) {
+    const TRect area = Intersect(clip, frame.Bounds());
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+        for (std::int32_t x = area.Left; x < area.Right; ++x) {
+            Pixel shown = background;
+            for (const Layer& layer : layers) {
+                const std::int32_t px = x - layer.Bounds.Left, py = y - layer.Bounds.Top;
+                if (!layer.Bounds.Contains({x, y}) || !layer.Picture ||
+                    !layer.Picture->Bounds().Contains({px, py}))
+                    continue;
+                const Pixel p = layer.Picture->At(px, py);
+                if (p != layer.SeeThrough) shown = p;
+            }
+            frame.Set(x, y, shown);
+        }
+    return frame;
+}
+
+struct LayerShape {
+    TRect bounds;
+    std::int32_t width = -1, height = -1;  // of the picture; none when negative
+    bool seeThrough = true;
+};
+
+struct ComposeCase {
+    const char* name;
+    TRect clip;
+    std::vector<LayerShape> layers;
+};
+
+// Wide enough that a band is 11 rows, so that the 30 rows take three bands.
+constexpr std::int32_t kFrameWidth = 700, kFrameHeight = 30;
+
+class ComposeLayersCases : public testing::TestWithParam<ComposeCase> {};
+
+TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
+    const ComposeCase& c = GetParam();
+    // Each layer's own colours, with holes of white, its see-through colour, here and there.
+    std::vector<Bitmap> pictures;
+    pictures.reserve(c.layers.size());
+    std::vector<Layer> layers;
+    for (std::size_t i = 0; i < c.layers.size(); ++i) {
+        const LayerShape& shape = c.layers[i];
+        Layer& layer = layers.emplace_back(Layer{shape.bounds, nullptr, std::nullopt});
+        if (shape.seeThrough) layer.SeeThrough = kWhite;
+        if (shape.width < 0) continue;
+        Bitmap& picture = pictures.emplace_back(shape.width, shape.height);
+        for (std::int32_t y = 0; y < shape.height; ++y)
+            for (std::int32_t x = 0; x < shape.width; ++x)
+                if ((x * 7 + y * 3 + static_cast<std::int32_t>(i)) % 5 != 0)
+                    picture.Set(
+                        x, y,
+                        MakePixel(static_cast<std::uint8_t>(40 * (i + 1)),
+                                  static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)));
+        layer.Picture = &picture;
+    }
+    const Bitmap before(kFrameWidth, kFrameHeight, MakePixel(1, 2, 3));
+    Bitmap frame = before;
+    ComposeLayers(frame, c.clip, kBlue, layers);
+    const Bitmap expected = Composed(before, c.clip, kBlue, layers);
+    int wrong = 0;
+    for (std::int32_t y = 0; y < kFrameHeight; ++y)
+        for (std::int32_t x = 0; x < kFrameWidth; ++x) wrong += frame.At(x, y) != expected.At(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+const TRect kWhole(0, 0, kFrameWidth, kFrameHeight);
+const std::vector<LayerShape> kSpriteUnderSurface = {
+    {TRect(5, 3, 105, 23), 100, 20},
+    {kWhole, kFrameWidth, kFrameHeight},
+    {TRect(50, 10, 60, 40), 10, 30, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ComposeLayersCases,
+    testing::Values(
+        ComposeCase{"BackgroundAlone", kWhole, {}},
+        ComposeCase{"SeeThroughLayersInOrder", kWhole, kSpriteUnderSurface},
+        ComposeCase{"PartOfTheFrameAcrossBands", TRect(30, 5, 400, 27), kSpriteUnderSurface},
+        ComposeCase{"PicturesSmallerAndLargerThanTheirBounds",
+                    kWhole,
+                    {{TRect(10, 2, 80, 28), 30, 10}, {TRect(60, 5, 90, 15), 100, 100, false}}},
+        ComposeCase{"LayersWithoutPictures",
+                    kWhole,
+                    {{TRect(0, 0, 200, 30)},
+                     {TRect(100, 0, 300, 30), 0, 0},
+                     {TRect(150, 10, 250, 20), 100, 10}}},
+        ComposeCase{"LayersBeyondTheFrame",
+                    TRect(-10, -10, 800, 800),
+                    {{TRect(-20, -5, 40, 10), 60, 15}, {TRect(650, 20, 760, 50), 110, 30, false}}},
+        ComposeCase{"NothingOutsideAnEmptyClip", TRect(100, 10, 100, 20), kSpriteUnderSurface}),
+    CaseName());
+
+}  // namespace
