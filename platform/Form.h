@@ -66,7 +66,7 @@ public:
     void DispatchMouseMove(TShiftState shift, TPoint at);
     void DispatchMouseUp(TMouseButton button, TShiftState shift, TPoint at);
     void ClientResized(std::int32_t width, std::int32_t height);
-    void PaintClientArea(Bitmap& frame, TRect clip);
+    void PaintClientArea(PixelRows frame, TRect clip);
 
     // The graphic control that a press at `at` reaches without a capture, if any.
     TGraphicControl* ControlAtPos(TPoint at) const;

@@ -159,17 +159,17 @@ TRect DrawLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
                           : DrawWideLine(bitmap, from, to, pen);
 }
 
-TRect FillRect(Bitmap& bitmap, TRect rect, Pixel color) {
-    TRect area = Intersect(rect, bitmap.Bounds());
+TRect FillRect(PixelRows rows, TRect rect, Pixel color) {
+    TRect area = Intersect(rect, rows.Bounds());
     // Full rows lie end to end and are filled as one run. The C library's wide-character fill
     // is a 32-bit fill tuned for this machine, which the compiler's own loop is not.
     static_assert(sizeof(wchar_t) == sizeof(Pixel));
-    const bool fullRows = area.Left == 0 && area.Right == bitmap.Width();
+    const bool fullRows = area.Left == 0 && area.Right == rows.Width() && rows.Contiguous();
     const auto width = static_cast<std::size_t>(area.Width());
     for (std::int32_t y = area.Top; y < area.Bottom; y += fullRows ? area.Height() : 1) {
-        const std::size_t rows = fullRows ? static_cast<std::size_t>(area.Height()) : 1;
-        std::wmemset(reinterpret_cast<wchar_t*>(bitmap.Row(y) + area.Left),
-                     static_cast<wchar_t>(color), width * rows);
+        const std::size_t count = fullRows ? static_cast<std::size_t>(area.Height()) : 1;
+        std::wmemset(reinterpret_cast<wchar_t*>(rows.Row(y) + area.Left),
+                     static_cast<wchar_t>(color), width * count);
     }
     return area;
 }
