@@ -116,11 +116,12 @@ kb_ours=$(printf '%s\n' "${ours_rss[@]}" | median)
 kb_peer=$(printf '%s\n' "${peer_rss[@]}" | median)
 
 # From the pointer to the screen: moves with the button held, over ours and over the freehand
-# widget in turn, each started afresh; the moves of each side are pooled.
-moves=$((quick ? 20 : 150))
+# widget in turn, each started afresh; the moves of each side are pooled, enough of them that
+# the 99th percentile is not one slow spell of the machine.
+moves=$((quick ? 20 : 300))
 lat_ours=$(mktemp) lat_peer=$(mktemp)
 scratch+=("$lat_ours" "$lat_peer")
-for _ in 1 2; do
+for _ in $(seq $((quick ? 1 : 3))); do
     for who in $(sides); do
         if [[ $who == ours ]]; then
             launch "$program"
