@@ -219,34 +219,12 @@ TRect DrawWideLineIn(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pe
     // Across the segment: |u * dy - v * dx| <= width / 2 * |d|, for whole numbers the same as
     // <= floor(sqrt(width² * |d|²) / 2).
     const Int reach = ScaledLength(pen.Width, lengthSquared) / 2;
-    const std::int64_t v0 = top - from.Y;
-    // Along it: 0 <= u * dx + v * dy <= |d|².
-    Band<Int> along(dx, dy, 0, lengthSquared, v0);
-    Band<Int> across(dy, -dx, -reach, reach, v0);
-
     const Int lastColumn = bitmap.Width() - 1;
     std::int32_t left = bitmap.Width(), right = -1, firstRow = -1, lastRow = -1;
-    for (std::int64_t y = top; y <= bottom; ++y, along.Next(), across.Next()) {
-        Int lo = kNoColumn<Int>, hi = -kNoColumn<Int>;
-        auto roundEnd = [&](TPoint centre) {
-            const std::int64_t h = end.HalfWidth(y - centre.Y);
-            if (h < 0) return;
-            lo = std::min<Int>(lo, Int{centre.X} - h);
-            hi = std::max<Int>(hi, Int{centre.X} + h);
-        };
-        roundEnd(from);
-        roundEnd(to);
-        if (straight) {
-            const Int slabLo = std::max(along.Low(), across.Low());
-            const Int slabHi = std::min(along.High(), across.High());
-            if (slabLo <= slabHi) {
-                lo = std::min<Int>(lo, slabLo + from.X);
-                hi = std::max<Int>(hi, slabHi + from.X);
-            }
-        }
+    auto put = [&](std::int64_t y, Int lo, Int hi) {
         lo = std::max<Int>(lo, 0);
         hi = std::min(hi, lastColumn);
-        if (lo > hi) continue;
+        if (lo > hi) return;
         const auto x0 = static_cast<std::int32_t>(lo), x1 = static_cast<std::int32_t>(hi);
         const auto row = static_cast<std::int32_t>(y);
         // A steep segment's rows lie a whole picture's width apart, too far for the processor
@@ -259,6 +237,53 @@ TRect DrawWideLineIn(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pe
         right = std::max(right, x1);
         if (firstRow < 0) firstRow = row;
         lastRow = row;
+    };
+
+    // Rows near an end: the round ends, and the straight part between two bands, along the
+    // segment (0 <= u * dx + v * dy <= |d|²) and across it.
+    auto nearEnd = [&](std::int64_t first, std::int64_t last) {
+        if (first > last) return;
+        Band<Int> along(dx, dy, 0, lengthSquared, first - from.Y);
+        Band<Int> across(dy, -dx, -reach, reach, first - from.Y);
+        for (std::int64_t y = first; y <= last; ++y, along.Next(), across.Next()) {
+            Int lo = kNoColumn<Int>, hi = -kNoColumn<Int>;
+            for (TPoint centre : {from, to}) {
+                const std::int64_t h = end.HalfWidth(y - centre.Y);
+                if (h < 0) continue;
+                lo = std::min<Int>(lo, Int{centre.X} - h);
+                hi = std::max<Int>(hi, Int{centre.X} + h);
+            }
+            if (straight) {
+                const Int slabLo = std::max(along.Low(), across.Low());
+                const Int slabHi = std::min(along.High(), across.High());
+                if (slabLo <= slabHi) {
+                    lo = std::min<Int>(lo, slabLo + from.X);
+                    hi = std::max<Int>(hi, slabHi + from.X);
+                }
+            }
+            put(y, lo, hi);
+        }
+    };
+    // A row farther than half the width from both ends, between them, meets no round end, and
+    // the band along the segment holds all of the band across it there: the row's piece of
+    // the band across lies within half the width, measured along the segment, of the
+    // segment's own point in that row. The band across alone decides.
+    auto middle = [&](std::int64_t first, std::int64_t last) {
+        Band<Int> across(dy, -dx, -reach, reach, first - from.Y);
+        for (std::int64_t y = first; y <= last; ++y, across.Next())
+            put(y, across.Low() + from.X, across.High() + from.X);
+    };
+
+    const std::int64_t middleFirst =
+        std::max<std::int64_t>(top, std::int64_t{std::min(from.Y, to.Y)} + end.Reach() + 1);
+    const std::int64_t middleLast =
+        std::min<std::int64_t>(bottom, std::int64_t{std::max(from.Y, to.Y)} - end.Reach() - 1);
+    if (middleFirst > middleLast) {
+        nearEnd(top, bottom);
+    } else {
+        nearEnd(top, middleFirst - 1);
+        middle(middleFirst, middleLast);
+        nearEnd(middleLast + 1, bottom);
     }
     if (firstRow < 0) return {};
     return TRect(left, firstRow, right + 1, lastRow + 1);
