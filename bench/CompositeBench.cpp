@@ -1,14 +1,24 @@
-// The whole client area composed off screen, as a repaint of the window does it: background,
-// the transparent sprite, the transparent surface with its frame and strokes.
+// A repaint of the whole client area, from a change of the surface to the new pixels in the
+// window's backing store: background, the transparent sprite, the transparent surface with
+// its frame and strokes. The controls are hidden, so that the three layers alone count.
+#include <QApplication>
+#include <QBackingStore>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWidget>
+#include <QWindow>
 #include <array>
 #include <cstring>
 #include <vector>
 
+#include "Canvas.h"
 #include "Composite.h"
 #include "Raster.h"
 #include "Report.h"
+#include "Scene.h"
+#include "SystemColors.h"
+#include "qt/Native.h"
 
 namespace {
 
@@ -16,9 +26,54 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Args({501, 235})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 }
 
-// The program's client area after Init and a few strokes: a 32 × 32 sprite at (5, 20) with a
-// see-through backdrop, under a surface as large as the client area, white and so see-through
-// but for its green frame along the sprite's track and the blue strokes across it.
+void WaitUntilExposed(QWidget& widget) {
+    for (int i = 0; i < 1000 && !(widget.windowHandle() && widget.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The pixel at `at` in the backing store of the widget's window, as the screen gets it; on
+// the raster platforms that store is an image.
+QRgb Shown(QWidget& widget, QPoint at) {
+    QPaintDevice* device = widget.backingStore() ? widget.backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return 0;
+    return static_cast<QImage*>(device)->pixel(at) & 0xFFFFFFu;
+}
+
+// Each change is one pixel of the surface in a new colour, so that nothing on either side
+// gets away with what it showed before.
+QRgb ChangeColor(std::size_t i) {
+    return i % 2 ? 0x2040C0u : 0xC04020u;
+}
+
+const QPoint kChanged(200, 100);
+
+void Form(benchmark::State& state) {
+    const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Scene scene(w, h, true);
+    scene.Scribble();
+    Form1->Button1->GetNative()->widget->hide();
+    Form1->RadioGroup1->GetNative()->widget->hide();
+    QWidget& window = *Form1->GetNative()->widget;
+    TCanvas* canvas = Form1->Image2->Canvas;
+    canvas->Pen->Width = 1;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        // BGR, as a TColor holds it.
+        const QRgb rgb = ChangeColor(++i);
+        canvas->Pen->Color =
+            static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+        canvas->MoveTo(kChanged.x(), kChanged.y());
+        canvas->LineTo(kChanged.x() + 1, kChanged.y());
+        window.repaint();
+    }
+    if (Shown(window, kChanged) != ChangeColor(i))
+        state.SkipWithError("the change did not reach the backing store");
+}
+BENCHMARK(Form)->Name("Repaint/Form")->Apply(Sizes);
+
+// The pixel core's part alone, into a frame of its own: the client area after Init and a few
+// strokes, a 32 × 32 sprite at (5, 20) with a see-through backdrop, under a surface as large
+// as the client area, white and so see-through but for its green frame and blue strokes.
 struct ClientArea {
     ClientArea(int width, int height) : surface(width, height) {
         for (int y = 0; y < 32; ++y)
@@ -50,7 +105,7 @@ void Compose(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(Compose)->Name("Composite/ComposeLayers")->Apply(Sizes);
+BENCHMARK(Compose)->Name("Repaint/ComposeLayers")->Apply(Sizes);
 
 // The limit: every pixel of the frame moved once.
 void Memcpy(benchmark::State& state) {
@@ -61,7 +116,7 @@ void Memcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(Memcpy)->Name("Composite/memcpy")->Apply(Sizes);
+BENCHMARK(Memcpy)->Name("Repaint/memcpy")->Apply(Sizes);
 
 // What a Qt program would keep: each layer with an alpha channel in place of its see-through
 // colour, made once, then drawn over the background with the painter.
@@ -76,33 +131,72 @@ QImage WithAlpha(const Bitmap& picture) {
     return image;
 }
 
+class LayeredWidget : public QWidget {
+public:
+    LayeredWidget(QImage sprite, QPoint spriteAt, QImage surface, QColor background)
+        : sprite_(std::move(sprite)),
+          spriteAt_(spriteAt),
+          surface_(std::move(surface)),
+          background_(background) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    QImage& Surface() { return surface_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), background_);
+        painter.drawImage(spriteAt_, sprite_);
+        painter.drawImage(0, 0, surface_);
+    }
+
+private:
+    QImage sprite_;
+    QPoint spriteAt_;
+    QImage surface_;
+    QColor background_;
+};
+
 void Painter(benchmark::State& state) {
     const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    const ClientArea scene(w, h);
-    const QImage sprite = WithAlpha(scene.sprite);
-    const QImage surface = WithAlpha(scene.surface);
-    const QPoint spriteAt(scene.layers[0].Bounds.Left, scene.layers[0].Bounds.Top);
-    const QColor background = QColor::fromRgb(scene.background);
-    QImage frame(w, h, QImage::Format_RGB32);
+    Scene scene(w, h, false);
+    scene.Scribble();
+    LayeredWidget widget(WithAlpha(Form1->Image1->Picture->Graphic()->Image()),
+                         QPoint(Form1->Image1->Left, Form1->Image1->Top),
+                         WithAlpha(Form1->Image2->Picture->Graphic()->Image()),
+                         QColor::fromRgb(ColorToPixel(Form1->Color)));
+    widget.resize(w, h);
+    widget.show();
+    WaitUntilExposed(widget);
+    std::size_t i = 0;
     for (auto _ : state) {
-        QPainter painter(&frame);
-        painter.fillRect(frame.rect(), background);
-        painter.drawImage(spriteAt, sprite);
-        painter.drawImage(0, 0, surface);
-        painter.end();
-        benchmark::ClobberMemory();
+        widget.Surface().setPixel(kChanged, 0xFF000000u | ChangeColor(++i));
+        widget.repaint();
     }
+    if (Shown(widget, kChanged) != ChangeColor(i))
+        state.SkipWithError("the change did not reach the backing store");
 }
-BENCHMARK(Painter)->Name("Composite/QPainter")->Apply(Sizes);
+BENCHMARK(Painter)->Name("Repaint/QPainter")->Apply(Sizes);
 
 const bool declared = [] {
-    for (auto [size, goal] : {std::pair{"501/235", 1.5}, std::pair{"3840/2160", 1.2}}) {
-        std::string label = size == std::string("501/235") ? "501 × 235" : "3840 × 2160";
-        std::string ours = std::string("Composite/ComposeLayers/") + size;
-        AddComparison({"Frame composite, " + label, ours, std::string("Composite/memcpy/") + size,
-                       "memcpy of the frame", goal});
-        AddComparison({"Frame composite, " + label, ours, std::string("Composite/QPainter/") + size,
-                       "QPainter, three layers", 0});
+    for (auto [size, label] : {std::pair{"501/235", "501 × 235"}, {"3840/2160", "3840 × 2160"}}) {
+        const bool large = size == std::string("3840/2160");
+        std::string figure = std::string("Whole repaint to the backing store, ") + label;
+        std::string ours = std::string("Repaint/Form/") + size;
+        AddComparison({figure,
+                       {{ours, std::string("Repaint/QPainter/") + size, ""}},
+                       "QPainter, three layers, same backing store",
+                       0.8});
+        AddComparison({figure,
+                       {{ours, std::string("Repaint/memcpy/") + size, ""}},
+                       "memcpy of the frame",
+                       large ? 1.2 : 0.0});
+        AddComparison({std::string("Composite in the pixel core alone, ") + label,
+                       {{std::string("Repaint/ComposeLayers/") + size,
+                         std::string("Repaint/memcpy/") + size, ""}},
+                       "memcpy of the frame",
+                       0});
     }
     return true;
 }();

@@ -56,6 +56,15 @@ Scene::~Scene() {
     QCoreApplication::processEvents();
 }
 
+void Scene::Scribble() {
+    TCanvas* canvas = Form1->Image2->Canvas;
+    const int w = Form1->Image2->Width, h = Form1->Image2->Height;
+    for (int i = 0; i < 12; ++i) {
+        canvas->MoveTo(w * i / 12, h / 4);
+        canvas->LineTo(w * (i + 1) / 12, 3 * h / 4);
+    }
+}
+
 void StartApplication(int& argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qt = new QApplication(argc, argv);

@@ -13,6 +13,9 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    // A few strokes across the surface, so that it is not all see-through.
+    void Scribble();
+
 private:
     QTemporaryDir dir_;
 };

@@ -65,15 +65,23 @@ BENCHMARK(MouseMoves)
     ->Args({3840, 2160, 1});
 
 const bool declared = [] {
-    AddComparison({"Mouse move with its repaint, 501 × 235",
-                   "Stack/MouseMove/w:501/h:235/repaint:1", "Stack/MouseMove/w:501/h:235/repaint:0",
-                   "the same without the repaint", 0, true});
     AddComparison(
-        {"Mouse move with its repaint, 3840 × 2160", "Stack/MouseMove/w:3840/h:2160/repaint:1",
-         "Stack/MouseMove/w:3840/h:2160/repaint:0", "the same without the repaint", 0, true});
-    AddComparison({"Segment and its repaint, 3840 × 2160",
-                   "Stack/MouseMove/w:3840/h:2160/repaint:1",
-                   "Stack/MouseMove/w:501/h:235/repaint:1", "the same at 501 × 235", 1.5});
+        {"Mouse move with its repaint, 501 × 235",
+         {{"Stack/MouseMove/w:501/h:235/repaint:1", "Stack/MouseMove/w:501/h:235/repaint:0", ""}},
+         "the same without the repaint",
+         0,
+         true});
+    AddComparison({"Mouse move with its repaint, 3840 × 2160",
+                   {{"Stack/MouseMove/w:3840/h:2160/repaint:1",
+                     "Stack/MouseMove/w:3840/h:2160/repaint:0", ""}},
+                   "the same without the repaint",
+                   0,
+                   true});
+    AddComparison(
+        {"Segment and its repaint, 3840 × 2160",
+         {{"Stack/MouseMove/w:3840/h:2160/repaint:1", "Stack/MouseMove/w:501/h:235/repaint:1", ""}},
+         "the same at 501 × 235",
+         1.5});
     return true;
 }();
 

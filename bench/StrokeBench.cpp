@@ -1,71 +1,137 @@
-// One segment of a stroke, as each mouse move draws it: 40 pixels long, in a new direction
-// each time, with the thin and the wide pen.
+// Segments of a stroke. As each mouse move draws one: 40 pixels long, with the thin and the
+// program's wide pen, beside a painter opened per event. And long and wide ones, 10 to 640
+// pixels with pens 1 to 9 pixels wide, beside a painter kept open, where only the drawing of
+// the line itself counts.
 #include <QImage>
 #include <QPainter>
-#include <array>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "Picture.h"
 #include "Report.h"
 
 namespace {
 
-constexpr int kWidth = 501, kHeight = 235;
-
-// Endpoints that alternate between a centre and a ring of radius 40 around it, so that
-// every segment is 40 pixels long and no two in a row lie alike.
-std::array<TPoint, 64> Path() {
-    std::array<TPoint, 64> path;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        double angle = static_cast<double>(i / 2) * 2 * 3.14159265358979 / 32;
-        path[i] = i % 2 ? TPoint{250 + static_cast<int>(std::lround(40 * std::cos(angle))),
-                                 117 + static_cast<int>(std::lround(40 * std::sin(angle)))}
-                        : TPoint{250, 117};
+// A stroke of `count` segments of about `length` pixels in random directions, drawn the same
+// for every run, each one starting where the last ended and all inside `size`.
+std::vector<TPoint> Path(int length, TPoint size, std::size_t count) {
+    std::mt19937 random(20261218u + static_cast<unsigned>(length));
+    std::uniform_real_distribution<double> turn(0, 2 * 3.14159265358979);
+    std::vector<TPoint> path{{size.X / 2, size.Y / 2}};
+    const int margin = 10;
+    while (path.size() <= count) {
+        const double angle = turn(random);
+        TPoint next{path.back().X + static_cast<int>(std::lround(length * std::cos(angle))),
+                    path.back().Y + static_cast<int>(std::lround(length * std::sin(angle)))};
+        if (next.X < margin || next.Y < margin || next.X >= size.X - margin ||
+            next.Y >= size.Y - margin)
+            continue;
+        path.push_back(next);
     }
     return path;
 }
 
+constexpr TPoint kWindow{501, 235};   // the program's client area
+constexpr TPoint kLarge{1400, 1400};  // room for the longest segments in any direction
+constexpr std::size_t kSegments = 1024;
+
 void LineTo(benchmark::State& state) {
-    TBitmap surface(kWidth, kHeight);
+    const auto length = static_cast<int>(state.range(0));
+    const TPoint size = length == 40 ? kWindow : kLarge;
+    TBitmap surface(size.X, size.Y);
     TCanvas* canvas = surface.Canvas;
     canvas->Pen->Color = clBlue;
-    canvas->Pen->Width = static_cast<int>(state.range(0));
-    const auto path = Path();
-    canvas->PenPos = path.back();
+    canvas->Pen->Width = static_cast<int>(state.range(1));
+    const auto path = Path(length, size, kSegments);
+    canvas->PenPos = path[0];
     std::size_t i = 0;
     for (auto _ : state) {
+        i = i + 1 < path.size() ? i + 1 : 0;
         canvas->LineTo(path[i].X, path[i].Y);
-        i = (i + 1) % path.size();
     }
-    benchmark::DoNotOptimize(surface.Image().At(250, 117));
+    benchmark::DoNotOptimize(surface.Image().At(size.X / 2, size.Y / 2));
 }
-BENCHMARK(LineTo)->Name("Stroke/LineTo")->Arg(1)->Arg(3);
+
+QPen PenOf(benchmark::State& state) {
+    return QPen(Qt::blue, static_cast<qreal>(state.range(1)), Qt::SolidLine, Qt::RoundCap);
+}
 
 // A typical Qt drawing widget: a painter opened on its image for each event.
-void QPainterLine(benchmark::State& state) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+void PainterPerEvent(benchmark::State& state) {
+    QImage image(kWindow.X, kWindow.Y, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const QPen pen(Qt::blue, static_cast<qreal>(state.range(0)), Qt::SolidLine, Qt::RoundCap);
-    const auto path = Path();
-    TPoint from = path.back();
+    const QPen pen = PenOf(state);
+    const auto path = Path(static_cast<int>(state.range(0)), kWindow, kSegments);
     std::size_t i = 0;
     for (auto _ : state) {
+        const std::size_t from = i;
+        i = i + 1 < path.size() ? i + 1 : 0;
         QPainter painter(&image);
         painter.setPen(pen);
-        painter.drawLine(from.X, from.Y, path[i].X, path[i].Y);
+        painter.drawLine(path[from].X, path[from].Y, path[i].X, path[i].Y);
         painter.end();
-        from = path[i];
-        i = (i + 1) % path.size();
     }
-    benchmark::DoNotOptimize(image.pixel(250, 117));
+    benchmark::DoNotOptimize(image.pixel(kWindow.X / 2, kWindow.Y / 2));
 }
-BENCHMARK(QPainterLine)->Name("Stroke/QPainter")->Arg(1)->Arg(3);
+
+// The painter at its best: opened once, so that each segment costs its drawing alone.
+void OpenPainter(benchmark::State& state) {
+    QImage image(kLarge.X, kLarge.Y, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto path = Path(static_cast<int>(state.range(0)), kLarge, kSegments);
+    QPainter painter(&image);
+    painter.setPen(PenOf(state));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t from = i;
+        i = i + 1 < path.size() ? i + 1 : 0;
+        painter.drawLine(path[from].X, path[from].Y, path[i].X, path[i].Y);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.pixel(kLarge.X / 2, kLarge.Y / 2));
+}
+
+constexpr int kLengths[] = {10, 40, 160, 640};
+
+void PerEventArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"length", "pen"})->Args({40, 1})->Args({40, 3});
+}
+
+// Short runs: there are many of them, and each segment takes microseconds at most.
+void WideArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"length", "pen"})->MinTime(0.03);
+    for (int pen = 1; pen <= 9; ++pen)
+        for (int length : kLengths) b->Args({length, pen});
+}
+
+std::string Name(const char* kind, int length, int pen) {
+    return std::string(kind) + "/length:" + std::to_string(length) + "/pen:" + std::to_string(pen);
+}
+
+BENCHMARK(LineTo)->Name("Stroke/LineTo")->Apply(PerEventArgs);
+BENCHMARK(PainterPerEvent)->Name("Stroke/QPainterPerEvent")->Apply(PerEventArgs);
+BENCHMARK(LineTo)->Name("Pen/LineTo")->Apply(WideArgs);
+BENCHMARK(OpenPainter)->Name("Pen/QPainterOpen")->Apply(WideArgs);
 
 const bool declared = [] {
-    for (const char* pen : {"1", "3"})
-        AddComparison({std::string("Stroke segment, 40 px, ") + pen + "-px pen",
-                       std::string("Stroke/LineTo/") + pen, std::string("Stroke/QPainter/") + pen,
-                       "QPainter on a QImage, painter per event", 0.2});
+    for (int pen : {1, 3})
+        AddComparison(
+            {"Stroke segment, 40 px, " + std::to_string(pen) + "-px pen",
+             {{Name("Stroke/LineTo", 40, pen), Name("Stroke/QPainterPerEvent", 40, pen), ""}},
+             "QPainter on a QImage, painter per event",
+             0.2});
+    for (int pen = 1; pen <= 9; ++pen) {
+        Comparison c{"Segment of 10 to 640 px, " + std::to_string(pen) + "-px pen",
+                     {},
+                     "QPainter on a QImage, one open painter",
+                     0.5};
+        for (int length : kLengths)
+            c.pairings.push_back({Name("Pen/LineTo", length, pen),
+                                  Name("Pen/QPainterOpen", length, pen),
+                                  "at " + std::to_string(length) + " px"});
+        AddComparison(c);
+    }
     return true;
 }();
 

@@ -156,7 +156,7 @@ void TCustomForm::ApplyAnchors(std::int32_t dw, std::int32_t dh) {
     for (TWinControl* control : std::vector(WinControls())) move(control);
 }
 
-void TCustomForm::PaintClientArea(Bitmap& frame, TRect clip) {
+void TCustomForm::PaintClientArea(PixelRows frame, TRect clip) {
     // Controls paint only inside their bounds: one that misses the clip is left out, and is
     // not asked what it shows.
     clip = Intersect(clip, frame.Bounds());

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "Bitmap.h"
 #include "Color.h"
 #include "Control.h"
 #include "PublishedMethods.h"
 
-class Bitmap;
 class FormWindow;
 struct Layer;
 
@@ -68,7 +68,7 @@ public:
     void DispatchMouseMove(TShiftState shift, TPoint at);
     void DispatchMouseUp(TMouseButton button, TShiftState shift, TPoint at);
     void ClientResized(std::int32_t width, std::int32_t height);
-    void PaintClientArea(Bitmap& frame, TRect clip);
+    void PaintClientArea(PixelRows frame, TRect clip);
 
     // The graphic control that a press at `at` reaches without a capture, if any.
     TGraphicControl* ControlAtPos(TPoint at) const;

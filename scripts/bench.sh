@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the pixel core and the whole stack beside their
-# peers, the sprite's timer, and the whole program under Xvfb beside a minimal Qt window.
+# peers, the sprite's timer, and the whole program under Xvfb beside a minimal Qt window and
+# beside a plain Qt freehand widget.
 # Prints one table of figures and ratios on stdout; progress goes to stderr.
 # Usage: scripts/bench.sh [--quick] [--build DIR]
-#   --quick      short runs, to see that every tool works; the figures mean nothing then
+#   --quick      short runs, to see that every tool works; the figures mean nothing then, and
+#                the table gives no verdicts
 #   --build DIR  use that build tree as it is configured, instead of a Release one in build-bench/
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +30,7 @@ if ((configure)); then
 fi
 log "building in $build"
 cmake --build "$build" --target spritesketch spritesketch_bench timer_cadence minimal_window \
-    window_probe >&2
+    window_probe freehand_widget input_latency >&2
 build=$(cd "$build" && pwd)
 bin=$build/bench
 program=$build/app/spritesketch
@@ -36,15 +38,22 @@ program=$build/app/spritesketch
 rows=$(mktemp)
 trap 'rm -f "$rows"' EXIT
 
+benchmarks() {
+    if ((quick)); then
+        "$bin/spritesketch_bench" --quick --benchmark_min_time=0.01 "$@" >>"$rows"
+    else
+        # Repeated and interleaved, so that a slow spell of the machine hits ours and the peers
+        # alike; each figure is the median.
+        "$bin/spritesketch_bench" --benchmark_repetitions=9 \
+            --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 "$@" >>"$rows"
+    fi
+}
 log "benchmarks"
-if ((quick)); then
-    "$bin/spritesketch_bench" --benchmark_min_time=0.01 >>"$rows"
-else
-    # Repeated and interleaved, so that a slow spell of the machine hits ours and the peers
-    # alike; each figure is the median.
-    "$bin/spritesketch_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-        --benchmark_min_time=0.2 >>"$rows"
-fi
+benchmarks
+# The decoders once more with huge pages for every allocation of the process, so that the
+# figures tell decoding apart from the page policy that our pictures alone ask for.
+log "decoders, huge pages for all"
+GLIBC_TUNABLES=glibc.malloc.hugetlb=1 benchmarks --benchmark_filter='^Decode/'
 
 log "timer cadence (6.1 s)"
 "$bin/timer_cadence" >>"$rows" 2>/dev/null
@@ -56,10 +65,11 @@ log "whole program on Xvfb :$display"
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 started=()
+scratch=()
 cleanup() {
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
     kill "$xvfb" 2>/dev/null || true
-    rm -f "$rows"
+    rm -f "$rows" "${scratch[@]}"
 }
 trap cleanup EXIT
 export DISPLAY=":$display"
@@ -79,15 +89,19 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d
 # Times the main thread gave up the processor of its own accord: one per wakeup from a wait.
 wakeups() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The nearest-rank percentile $1 (1 to 100) of the numbers on stdin.
+percentile() { sort -n | awk -v p="$1" '{ v[NR] = $1 } END { i = int((NR * p + 99) / 100); print v[i < 1 ? 1 : i] }'; }
 stop() {
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
+# The two sides of a comparison, in random order.
+sides() { printf '%s\n' peer ours | shuf; }
 
 runs=$((quick ? 1 : 9))
 ours_ms=() peer_ms=() ours_rss=() peer_rss=()
 for _ in $(seq "$runs"); do
-    for who in peer ours; do
+    for who in $(sides); do
         if [[ $who == ours ]]; then launch "$program"; else launch "$bin/minimal_window"; fi
         sleep 1
         kb=$(rss_kb "$pid")
@@ -100,6 +114,27 @@ ms_ours=$(printf '%s\n' "${ours_ms[@]}" | median)
 ms_peer=$(printf '%s\n' "${peer_ms[@]}" | median)
 kb_ours=$(printf '%s\n' "${ours_rss[@]}" | median)
 kb_peer=$(printf '%s\n' "${peer_rss[@]}" | median)
+
+# From the pointer to the screen: moves with the button held, over ours and over the freehand
+# widget in turn, each started afresh; the moves of each side are pooled, enough of them that
+# the 99th percentile is not one slow spell of the machine.
+moves=$((quick ? 20 : 300))
+lat_ours=$(mktemp) lat_peer=$(mktemp)
+scratch+=("$lat_ours" "$lat_peer")
+for _ in $(seq $((quick ? 1 : 3))); do
+    for who in $(sides); do
+        if [[ $who == ours ]]; then
+            launch "$program"
+            "$bin/input_latency" Form1 "$moves" >>"$lat_ours"
+        else
+            launch "$bin/freehand_widget"
+            "$bin/input_latency" freehand "$moves" >>"$lat_peer"
+        fi
+        stop "$pid"
+    done
+done
+us_ours=$(median <"$lat_ours") us_peer=$(median <"$lat_peer")
+p99_ours=$(percentile 99 <"$lat_ours") p99_peer=$(percentile 99 <"$lat_peer")
 
 # CPU over a stretch of `seconds`, idle and then animating after a click on Init.
 seconds=$((quick ? 1 : 10))
@@ -118,9 +153,15 @@ stop "$pid"
 
 awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer="$kb_peer" \
     -v idle="$cpu_idle" -v anim="$cpu_anim" -v wake_idle="$wake_idle" -v wake_anim="$wake_anim" \
-    -v seconds="$seconds" 'BEGIN {
+    -v seconds="$seconds" -v us_ours="$us_ours" -v us_peer="$us_peer" -v p99_ours="$p99_ours" \
+    -v p99_peer="$p99_peer" 'BEGIN {
+    peer = "QImage and QPainter freehand widget"
+    r = us_ours / us_peer
+    printf "| Input to screen, median | %.0f µs | %s | %.0f µs | %.2f× | ≤ 1.0× | %s |\n", us_ours, peer, us_peer, r, r <= 1 ? "met" : "missed"
+    r = p99_ours / p99_peer
+    printf "| Input to screen, 99th percentile | %.0f µs | %s | %.0f µs | %.2f× | ≤ 1.0× | %s |\n", p99_ours, peer, p99_peer, r, r <= 1 ? "met" : "missed"
     r = ms_ours / ms_peer
-    printf "| Start to visible window | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.2× | %s |\n", ms_ours, ms_peer, r, r <= 1.2 ? "met" : "missed"
+    printf "| Start to visible window | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.15× | %s |\n", ms_ours, ms_peer, r, r <= 1.15 ? "met" : "missed"
     printf "| Resident memory after start | %.1f MB | minimal Qt 6 window, one button | %.1f MB | %.2f× | ≤ 35 MB | %s |\n", kb_ours / 1024, kb_peer / 1024, kb_ours / kb_peer, kb_ours / 1024 <= 35 ? "met" : "missed"
     a = anim / (seconds * 1e7)
     printf "| CPU while the sprite moves, %d s | %.3f %% of a core, %.1f wakeups/s | | | | ≤ 0.5 %% | %s |\n", seconds, a, wake_anim / seconds, a <= 0.5 ? "met" : "missed"
@@ -128,8 +169,15 @@ awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer
     printf "| CPU while idle, %d s | %.3f %% of a core, %d wakeups | | | | no periodic wakeups | %s |\n", seconds, i, wake_idle, wake_idle <= 1 ? "met" : "missed"
 }' >>"$rows"
 
-echo "| figure | ours | peer | peer's | ratio | goal | verdict |"
-echo "| --- | --- | --- | --- | --- | --- | --- |"
-cat "$rows"
+if ((quick)); then
+    # The smoke run's figures mean nothing, and neither would verdicts on them.
+    echo "| figure | ours | peer | peer's | ratio | goal |"
+    echo "| --- | --- | --- | --- | --- | --- |"
+    sed 's/ [^|]*|$//' "$rows"
+else
+    echo "| figure | ours | peer | peer's | ratio | goal | verdict |"
+    echo "| --- | --- | --- | --- | --- | --- | --- |"
+    cat "$rows"
+fi
 echo
 echo "Machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"

@@ -25,6 +25,12 @@ Pixel* Bitmap::PixelAllocator::allocate(std::size_t n) {
 #ifdef MADV_HUGEPAGE
     ::madvise(p, rounded, MADV_HUGEPAGE);  // only advice: without huge pages all still works
 #endif
+#ifdef MADV_POPULATE_WRITE
+    // When no huge page is free the kernel falls back to small ones, and a fault for each
+    // of them took a large picture twice as long or more, now and then. Every pixel is
+    // written anyway: the kernel lays all the pages in at once, whichever size it finds.
+    ::madvise(p, rounded, MADV_POPULATE_WRITE);
+#endif
     return static_cast<Pixel*>(p);
 }
 

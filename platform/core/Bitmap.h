@@ -70,6 +70,31 @@ private:
     std::vector<Pixel, PixelAllocator> pixels_;
 };
 
+// Rows of pixels to paint into in place: a bitmap's own, or memory that belongs to someone
+// else, such as a window's backing store, `stride` pixels from the start of one row to the
+// start of the next.
+class PixelRows {
+public:
+    // A bitmap is rows of pixels of its own, and goes wherever rows are asked for.
+    PixelRows(Bitmap& bitmap)  // NOLINT(google-explicit-constructor)
+        : PixelRows(bitmap.Row(0), bitmap.Width(), bitmap.Height(), bitmap.Width()) {}
+    PixelRows(Pixel* first, std::int32_t width, std::int32_t height, std::ptrdiff_t stride)
+        : first_(first), width_(width), height_(height), stride_(stride) {}
+
+    std::int32_t Width() const { return width_; }
+    std::int32_t Height() const { return height_; }
+    TRect Bounds() const { return TRect(0, 0, width_, height_); }
+    // Whether the rows lie end to end, so that several can be written as one run.
+    bool Contiguous() const { return stride_ == width_; }
+    Pixel* Row(std::int32_t y) const { return first_ + y * stride_; }
+
+private:
+    Pixel* first_;
+    std::int32_t width_;
+    std::int32_t height_;
+    std::ptrdiff_t stride_;
+};
+
 // The colour a transparent image leaves out: the bottom-left pixel, or white for a
 // picture of one bit per pixel.
 Pixel SeeThroughColor(const Bitmap& bitmap);

@@ -40,7 +40,7 @@ TRect PictureArea(const Layer& layer, TRect clip) {
                      Offset(layer.Picture->Bounds(), layer.Bounds.Left, layer.Bounds.Top));
 }
 
-void PaintLayer(Bitmap& frame, TRect clip, const Layer& layer) {
+void PaintLayer(PixelRows frame, TRect clip, const Layer& layer) {
     TRect area = PictureArea(layer, clip);
     if (area.IsEmpty()) return;
     PaintPicture(frame, area, *layer.Picture, {layer.Bounds.Left, layer.Bounds.Top},
@@ -50,7 +50,7 @@ void PaintLayer(Bitmap& frame, TRect clip, const Layer& layer) {
 // The same pixels as filling `clip` with `background` and painting the layer over it: the
 // background goes where the picture does not, and under the picture the see-through pixels
 // take the background colour itself instead of reading the frame back.
-void PaintLayerOverBackground(Bitmap& frame, TRect clip, const Layer& layer, Pixel background) {
+void PaintLayerOverBackground(PixelRows frame, TRect clip, const Layer& layer, Pixel background) {
     TRect area = PictureArea(layer, clip);
     if (area.IsEmpty()) {
         FillRect(frame, clip, background);
@@ -66,7 +66,7 @@ void PaintLayerOverBackground(Bitmap& frame, TRect clip, const Layer& layer, Pix
 
 }  // namespace
 
-void PaintPicture(Bitmap& frame, TRect clip, const Bitmap& picture, TPoint at,
+void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
                   std::optional<Pixel> seeThrough, std::optional<Pixel> under) {
     TRect placed(at.X, at.Y, at.X + picture.Width(), at.Y + picture.Height());
     TRect area = Intersect(Intersect(clip, frame.Bounds()), placed);
@@ -75,7 +75,7 @@ void PaintPicture(Bitmap& frame, TRect clip, const Bitmap& picture, TPoint at,
     std::int32_t step = 1;
     // Whole rows of a picture as wide as the frame lie end to end in both: one run for all.
     if (at.X == 0 && area.Left == 0 && picture.Width() == frame.Width() &&
-        area.Width() == frame.Width()) {
+        area.Width() == frame.Width() && frame.Contiguous()) {
         count *= static_cast<std::size_t>(area.Height());
         step = area.Height();
     }
@@ -93,7 +93,7 @@ void PaintPicture(Bitmap& frame, TRect clip, const Bitmap& picture, TPoint at,
     }
 }
 
-void ComposeLayers(Bitmap& frame, TRect clip, Pixel background, std::span<const Layer> layers) {
+void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<const Layer> layers) {
     // A band of rows at a time, small enough to stay in the cache from the background to the
     // topmost layer, so that each pixel of the frame goes out to memory once, not once a
     // layer. A band is cut into tiles where layers begin or end, and the lowest layer of a

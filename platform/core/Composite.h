@@ -9,7 +9,7 @@
 // inside `clip`. Pixels of the colour `seeThrough`, when given, are left out, so that what the
 // frame already holds shows through them. When `under` is given, the frame is taken to hold
 // that colour beneath the picture: it shows through instead, and the frame is not read.
-void PaintPicture(Bitmap& frame, TRect clip, const Bitmap& picture, TPoint at,
+void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
                   std::optional<Pixel> seeThrough, std::optional<Pixel> under = std::nullopt);
 
 // One layer of a composed frame: a picture shown from the top-left corner of `Bounds`, cut to
@@ -23,4 +23,4 @@ struct Layer {
 
 // Fills `frame` inside `clip` with `background` and lays `layers` over it in their order, the
 // last on top, leaving every pixel outside `clip` as it was.
-void ComposeLayers(Bitmap& frame, TRect clip, Pixel background, std::span<const Layer> layers);
+void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<const Layer> layers);

@@ -8,15 +8,20 @@
 
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
+// Wide enough for the products of two differences of coordinates and a squared pen width.
+__extension__ typedef __int128 Wide;
+__extension__ typedef unsigned __int128 WideUnsigned;
+
+template <class T>
+T FloorDivide(T a, T b) {
+    T q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
 // ceil(k * d / n - 1/2) for n > 0: the pixel nearest to the exact position, a tie going to
 // the smaller coordinate.
 std::int64_t NearestTowardsLess(std::int64_t k, std::int64_t d, std::int64_t n) {
-    return -FloorDiv(n - 2 * k * d, 2 * n);
+    return -FloorDivide(n - 2 * k * d, 2 * n);
 }
 
 // The steps k in [0, n) of `start + k * step` (step ±1) that land in [0, limit).
@@ -57,99 +62,241 @@ TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
     return changed;
 }
 
-struct Span {
-    double Lo = 1;
-    double Hi = 0;
-    bool IsEmpty() const { return Lo > Hi; }
-};
-
-Span Hull(Span a, Span b) {
-    if (a.IsEmpty()) return b;
-    if (b.IsEmpty()) return a;
-    return {std::min(a.Lo, b.Lo), std::max(a.Hi, b.Hi)};
-}
-
-Span Meet(Span a, Span b) {
-    return {std::max(a.Lo, b.Lo), std::min(a.Hi, b.Hi)};
-}
-
-constexpr double kAll = 1e300;
-
-// The x for which lo <= a * x + b <= hi.
-Span Solve(double a, double b, double lo, double hi) {
-    if (a == 0) return (b >= lo && b <= hi) ? Span{-kAll, kAll} : Span{};
-    double x1 = (lo - b) / a;
-    double x2 = (hi - b) / a;
-    return {std::min(x1, x2), std::max(x1, x2)};
-}
-
-Span DiskRow(double cx, double cy, double r, double y) {
-    double h = r * r - (y - cy) * (y - cy);
-    if (h < 0) return {};
-    double w = std::sqrt(h);
-    return {cx - w, cx + w};
-}
-
-// The pixels of a row whose centres lie within r of the segment a-b. What does not depend on
-// the row is worked out once a segment.
-class Capsule {
+// floor((start + k * step) / divisor) for k = 0, 1, 2, ..., one k after the other, exact and
+// without a division; divisor > 0. `Int` holds every quotient on the way.
+template <class Int>
+class FloorSteps {
 public:
-    Capsule(TPoint a, TPoint b, double r)
-        : a_(a),
-          b_(b),
-          r_(r),
-          dx_(double(b.X) - a.X),
-          dy_(double(b.Y) - a.Y),
-          lengthSquared_(dx_ * dx_ + dy_ * dy_),
-          reach_(r * std::sqrt(lengthSquared_)) {}
+    FloorSteps(Int start, std::int64_t step, std::int64_t divisor)
+        : quotient_(FloorDivide<Int>(start, divisor)),
+          remainder_(static_cast<std::int64_t>(start - quotient_ * divisor)),
+          quotientStep_(FloorDivide(step, divisor)),
+          remainderStep_(step - quotientStep_ * divisor),
+          divisor_(divisor) {}
 
-    Span Row(double y) const {
-        Span span = Hull(DiskRow(a_.X, a_.Y, r_, y), DiskRow(b_.X, b_.Y, r_, y));
-        if (lengthSquared_ == 0) return span;
-        double v = y - a_.Y;
-        // Along the segment: 0 <= (x - ax) * dx + v * dy <= |d|^2.
-        Span along = Solve(dx_, v * dy_, 0, lengthSquared_);
-        // Across it: |(x - ax) * dy - v * dx| <= r * |d|.
-        Span across = Solve(dy_, -v * dx_, -reach_, reach_);
-        Span slab = Meet(along, across);
-        if (!slab.IsEmpty()) slab = {slab.Lo + a_.X, slab.Hi + a_.X};
-        return Hull(span, slab);
+    Int Value() const { return quotient_; }
+    void Next() {
+        quotient_ += quotientStep_;
+        remainder_ += remainderStep_;
+        const bool carry = remainder_ >= divisor_;
+        remainder_ -= carry ? divisor_ : 0;
+        quotient_ += carry;
     }
 
 private:
-    TPoint a_, b_;
-    double r_, dx_, dy_, lengthSquared_, reach_;
+    Int quotient_;
+    std::int64_t remainder_;  // in [0, divisor)
+    std::int64_t quotientStep_;
+    std::int64_t remainderStep_;  // in [0, divisor)
+    std::int64_t divisor_;
 };
 
-// Built for SSE4.1 as well where the machine has it: its rounding instructions do ceil and
-// floor in one step. Neither build has fused multiply-adds, so both compute the same doubles
-// and the pixels never depend on the machine.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("sse4.1", "default")))
-#endif
-TRect DrawWideLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
-    const double r = pen.Width / 2.0;
-    const double eps = 1e-9;
-    auto reach = static_cast<std::int64_t>(std::ceil(r));
-    std::int64_t top = std::max<std::int64_t>(std::min(from.Y, to.Y) - reach, 0);
-    std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{std::max(from.Y, to.Y)} + reach, bitmap.Height() - 1);
-    const Capsule capsule(from, to, r);
-    TRect changed;
-    for (std::int64_t y = top; y <= bottom; ++y) {
-        Span span = capsule.Row(static_cast<double>(y));
-        if (span.IsEmpty()) continue;
-        double lo = std::max(std::ceil(span.Lo - eps), 0.0);
-        double hi = std::min(std::floor(span.Hi + eps), double(bitmap.Width() - 1));
-        if (lo > hi) continue;
-        auto x0 = static_cast<std::int32_t>(lo);
-        auto x1 = static_cast<std::int32_t>(hi);
-        Pixel* row = bitmap.Row(static_cast<std::int32_t>(y));
-        std::fill(row + x0, row + x1 + 1, pen.Color);
-        auto yy = static_cast<std::int32_t>(y);
-        changed = Unite(changed, TRect(x0, yy, x1 + 1, yy + 1));
+// Beyond any column that a segment's rows reach.
+template <class Int>
+constexpr Int kNoColumn = Int{1} << (sizeof(Int) * 8 - 4);
+
+// The columns u of a row, u = x - origin, for which lo <= u * m + v * n <= hi, as v, the
+// row's offset, goes up one row at a time: a band across the picture, with straight edges.
+template <class Int>
+class Band {
+public:
+    Band(std::int64_t m, std::int64_t n, Int lo, Int hi, std::int64_t v)
+        : low_(m >= 0 ? Int{v} * n - lo : hi - Int{v} * n, m >= 0 ? n : -n,
+               m > 0   ? m
+               : m < 0 ? -m
+                       : 1),
+          high_(m >= 0 ? hi - Int{v} * n : Int{v} * n - lo, m >= 0 ? -n : n,
+                m > 0   ? m
+                : m < 0 ? -m
+                        : 1),
+          flat_(m == 0) {}
+
+    // Where m is 0 the row is all in or all out: lo <= v * n and v * n <= hi tell which.
+    Int Low() const {
+        if (flat_)
+            return low_.Value() >= 0 && high_.Value() >= 0 ? -kNoColumn<Int> : kNoColumn<Int>;
+        return -low_.Value();
     }
-    return changed;
+    Int High() const {
+        if (flat_)
+            return low_.Value() >= 0 && high_.Value() >= 0 ? kNoColumn<Int> : -kNoColumn<Int>;
+        return high_.Value();
+    }
+    void Next() {
+        low_.Next();
+        high_.Next();
+    }
+
+private:
+    FloorSteps<Int> low_;   // -ceil of the lowest u
+    FloorSteps<Int> high_;  // floor of the highest u
+    bool flat_;
+};
+
+std::int64_t SquareRootFloor(std::int64_t n) {
+    auto k = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
+    while (k * k > n) --k;
+    while ((k + 1) * (k + 1) <= n) ++k;
+    return k;
+}
+
+// floor(sqrt(width² * lengthSquared)), exact: a floating-point root comes close, whole-number
+// steps finish it. In 64 bits lengthSquared is below 2^51, so that the double is close enough
+// for a step or two.
+template <class Int>
+Int ScaledLength(int width, Int lengthSquared) {
+    const WideUnsigned n = static_cast<WideUnsigned>(std::int64_t{width} * width) *
+                           static_cast<WideUnsigned>(lengthSquared);
+    WideUnsigned k;
+    if constexpr (sizeof(Int) == sizeof(std::int64_t))
+        k = static_cast<WideUnsigned>(std::sqrt(static_cast<double>(lengthSquared)) * width);
+    else
+        k = static_cast<WideUnsigned>(std::sqrt(static_cast<long double>(n)));
+    while (k * k > n) --k;
+    while ((k + 1) * (k + 1) <= n) ++k;
+    return static_cast<Int>(k);
+}
+
+// How far a row v rows from a round end's centre reaches on either side of it: the largest u
+// with 4 (u² + v²) <= width², or -1 where the row misses the end. Worked out once a segment
+// for the pens that programs draw with, and row by row for wider ones.
+class RoundEnd {
+public:
+    explicit RoundEnd(int width)
+        : widthSquared_(std::int64_t{width} * width), reach_((std::int64_t{width} + 1) / 2) {
+        if (reach_ < kKept)
+            for (std::int64_t v = 0; v <= reach_; ++v) kept_[v] = Compute(v);
+    }
+
+    std::int64_t Reach() const { return reach_; }
+    std::int64_t HalfWidth(std::int64_t v) const {
+        if (v < 0) v = -v;
+        if (v > reach_) return -1;
+        return reach_ < kKept ? kept_[v] : Compute(v);
+    }
+
+private:
+    std::int64_t Compute(std::int64_t v) const {
+        const std::int64_t left = widthSquared_ - 4 * v * v;
+        return left < 0 ? -1 : SquareRootFloor(left) / 2;
+    }
+
+    static constexpr std::int64_t kKept = 64;
+    std::int64_t widthSquared_;
+    std::int64_t reach_;
+    std::int64_t kept_[kKept + 1] = {};
+};
+
+void FillColumns(Pixel* row, std::int32_t first, std::int32_t last, Pixel color) {
+    // A pen's own rows are a few pixels long: a call into the C library would cost more.
+    if (last - first < 16) {
+        for (std::int32_t x = first; x <= last; ++x) row[x] = color;
+        return;
+    }
+    static_assert(sizeof(wchar_t) == sizeof(Pixel));
+    std::wmemset(reinterpret_cast<wchar_t*>(row + first), static_cast<wchar_t>(color),
+                 static_cast<std::size_t>(last - first + 1));
+}
+
+// Every pixel whose centre lies within half the pen's width of the segment, round ends
+// included, in exact arithmetic: each row is the hull of what the two round ends and the
+// straight part between them cover there. The straight part's edges move by a fixed fraction
+// from one row to the next, so that each row costs a few additions and no division. `Int`
+// holds every column and product on the way (see DrawWideLine).
+constexpr std::int64_t kRowsAhead = 8;
+
+template <class Int>
+TRect DrawWideLineIn(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
+    const RoundEnd end(pen.Width);
+    const std::int64_t top = std::max<std::int64_t>(std::min(from.Y, to.Y) - end.Reach(), 0);
+    const std::int64_t bottom = std::min<std::int64_t>(
+        std::int64_t{std::max(from.Y, to.Y)} + end.Reach(), bitmap.Height() - 1);
+    if (top > bottom) return {};
+
+    const std::int64_t dx = std::int64_t{to.X} - from.X, dy = std::int64_t{to.Y} - from.Y;
+    const Int lengthSquared = Int{dx} * dx + Int{dy} * dy;
+    const bool straight = lengthSquared != 0;
+    // Across the segment: |u * dy - v * dx| <= width / 2 * |d|, for whole numbers the same as
+    // <= floor(sqrt(width² * |d|²) / 2).
+    const Int reach = ScaledLength(pen.Width, lengthSquared) / 2;
+    const Int lastColumn = bitmap.Width() - 1;
+    std::int32_t left = bitmap.Width(), right = -1, firstRow = -1, lastRow = -1;
+    auto put = [&](std::int64_t y, Int lo, Int hi) {
+        lo = std::max<Int>(lo, 0);
+        hi = std::min(hi, lastColumn);
+        if (lo > hi) return;
+        const auto x0 = static_cast<std::int32_t>(lo), x1 = static_cast<std::int32_t>(hi);
+        const auto row = static_cast<std::int32_t>(y);
+        // A steep segment's rows lie a whole picture's width apart, too far for the processor
+        // to see them coming: each would wait for its cache line. Rows a few ahead are asked
+        // for now, near where this one lies.
+        if (y + kRowsAhead <= bottom)
+            __builtin_prefetch(bitmap.Row(static_cast<std::int32_t>(y + kRowsAhead)) + x0, 1);
+        FillColumns(bitmap.Row(row), x0, x1, pen.Color);
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        if (firstRow < 0) firstRow = row;
+        lastRow = row;
+    };
+
+    // Rows near an end: the round ends, and the straight part between two bands, along the
+    // segment (0 <= u * dx + v * dy <= |d|²) and across it.
+    auto nearEnd = [&](std::int64_t first, std::int64_t last) {
+        if (first > last) return;
+        Band<Int> along(dx, dy, 0, lengthSquared, first - from.Y);
+        Band<Int> across(dy, -dx, -reach, reach, first - from.Y);
+        for (std::int64_t y = first; y <= last; ++y, along.Next(), across.Next()) {
+            Int lo = kNoColumn<Int>, hi = -kNoColumn<Int>;
+            for (TPoint centre : {from, to}) {
+                const std::int64_t h = end.HalfWidth(y - centre.Y);
+                if (h < 0) continue;
+                lo = std::min<Int>(lo, Int{centre.X} - h);
+                hi = std::max<Int>(hi, Int{centre.X} + h);
+            }
+            if (straight) {
+                const Int slabLo = std::max(along.Low(), across.Low());
+                const Int slabHi = std::min(along.High(), across.High());
+                if (slabLo <= slabHi) {
+                    lo = std::min<Int>(lo, slabLo + from.X);
+                    hi = std::max<Int>(hi, slabHi + from.X);
+                }
+            }
+            put(y, lo, hi);
+        }
+    };
+    // A row farther than half the width from both ends, between them, meets no round end, and
+    // the band along the segment holds all of the band across it there: the row's piece of
+    // the band across lies within half the width, measured along the segment, of the
+    // segment's own point in that row. The band across alone decides.
+    auto middle = [&](std::int64_t first, std::int64_t last) {
+        Band<Int> across(dy, -dx, -reach, reach, first - from.Y);
+        for (std::int64_t y = first; y <= last; ++y, across.Next())
+            put(y, across.Low() + from.X, across.High() + from.X);
+    };
+
+    const std::int64_t middleFirst =
+        std::max<std::int64_t>(top, std::int64_t{std::min(from.Y, to.Y)} + end.Reach() + 1);
+    const std::int64_t middleLast =
+        std::min<std::int64_t>(bottom, std::int64_t{std::max(from.Y, to.Y)} - end.Reach() - 1);
+    if (middleFirst > middleLast) {
+        nearEnd(top, bottom);
+    } else {
+        nearEnd(top, middleFirst - 1);
+        middle(middleFirst, middleLast);
+        nearEnd(middleLast + 1, bottom);
+    }
+    if (firstRow < 0) return {};
+    return TRect(left, firstRow, right + 1, lastRow + 1);
+}
+
+// Segments within 2^24 pixels of the origin and pens up to 2^16 wide keep every number under
+// 2^54, and run in 64 bits; the rest, so far out that it hardly ever happens, in 128.
+TRect DrawWideLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
+    constexpr std::int32_t kNear = 1 << 24;
+    auto near = [](std::int32_t c) { return c > -kNear && c < kNear; };
+    if (near(from.X) && near(from.Y) && near(to.X) && near(to.Y) && pen.Width < (1 << 16))
+        return DrawWideLineIn<std::int64_t>(bitmap, from, to, pen);
+    return DrawWideLineIn<Wide>(bitmap, from, to, pen);
 }
 
 }  // namespace
@@ -159,17 +306,17 @@ TRect DrawLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
                           : DrawWideLine(bitmap, from, to, pen);
 }
 
-TRect FillRect(Bitmap& bitmap, TRect rect, Pixel color) {
-    TRect area = Intersect(rect, bitmap.Bounds());
+TRect FillRect(PixelRows rows, TRect rect, Pixel color) {
+    TRect area = Intersect(rect, rows.Bounds());
     // Full rows lie end to end and are filled as one run. The C library's wide-character fill
     // is a 32-bit fill tuned for this machine, which the compiler's own loop is not.
     static_assert(sizeof(wchar_t) == sizeof(Pixel));
-    const bool fullRows = area.Left == 0 && area.Right == bitmap.Width();
+    const bool fullRows = area.Left == 0 && area.Right == rows.Width() && rows.Contiguous();
     const auto width = static_cast<std::size_t>(area.Width());
     for (std::int32_t y = area.Top; y < area.Bottom; y += fullRows ? area.Height() : 1) {
-        const std::size_t rows = fullRows ? static_cast<std::size_t>(area.Height()) : 1;
-        std::wmemset(reinterpret_cast<wchar_t*>(bitmap.Row(y) + area.Left),
-                     static_cast<wchar_t>(color), width * rows);
+        const std::size_t count = fullRows ? static_cast<std::size_t>(area.Height()) : 1;
+        std::wmemset(reinterpret_cast<wchar_t*>(rows.Row(y) + area.Left),
+                     static_cast<wchar_t>(color), width * count);
     }
     return area;
 }

@@ -23,4 +23,4 @@ TRect DrawLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen);
 // Corners given in any order are put in order first.
 TRect DrawRectangle(Bitmap& bitmap, TRect rect, const PenStroke& pen, Pixel brush);
 
-TRect FillRect(Bitmap& bitmap, TRect rect, Pixel color);
+TRect FillRect(PixelRows rows, TRect rect, Pixel color);

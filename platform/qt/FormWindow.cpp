@@ -1,10 +1,12 @@
 #include "qt/FormWindow.h"
 
 #include <QAccessibleWidget>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -33,11 +35,41 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+// On the raster platforms the backing store is a 32-bit image; where the painter paints into
+// it (not so when the widget is grabbed or rendered elsewhere) and it holds one pixel per pixel
+// of the client area, the client area is composed straight into it, with no frame of its own
+// to fill and copy. Elsewhere (a screen of higher density, a store of another kind, a grab)
+// it is composed into a frame that the painter then copies or scales.
+std::optional<PixelRows> FormWindow::BackingStorePixels(QPainter& painter) {
+    QBackingStore* store = backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || !painter.paintEngine() ||
+        painter.paintEngine()->paintDevice() != device)
+        return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    // A shared image would be copied by the first write, and the pixels lost with the copy.
+    if ((image->format() != QImage::Format_RGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1 || !image->isDetached())
+        return std::nullopt;
+    const QRect placed(mapTo(window(), QPoint(0, 0)), size());
+    if (!image->rect().contains(placed)) return std::nullopt;
+    auto* first =
+        reinterpret_cast<Pixel*>(image->bits() + placed.y() * image->bytesPerLine()) + placed.x();
+    return PixelRows(first, width(), height(), image->bytesPerLine() / 4);
+}
+
 void FormWindow::paintEvent(QPaintEvent* event) {
     bool painted = Application->GuardedPaint([&] {
+        QPainter painter(this);
+        if (std::optional<PixelRows> store = BackingStorePixels(painter)) {
+            frame_ = Bitmap();
+            for (const QRect& rect : event->region())
+                form_.PaintClientArea(*store, FromQRect(rect));
+            return;
+        }
         if (frame_.Width() != width() || frame_.Height() != height())
             frame_ = Bitmap(width(), height(), Bitmap::Unfilled{});
-        QPainter painter(this);
         // Positions and sizes are logical pixels; on a screen of higher density each pixel of
         // the frame becomes a sharp block of device pixels, never a blur.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "Bitmap.h"
 
+class QPainter;
 class TCustomForm;
 
-// The window of a form. Its client area is painted from the form's graphic controls through
-// an off-screen frame, and its mouse input is handed to the form's routing.
+// The window of a form. Its client area is painted from the form's graphic controls, and its
+// mouse input is handed to the form's routing.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TCustomForm& form);
@@ -23,6 +25,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::optional<PixelRows> BackingStorePixels(QPainter& painter);
+
     TCustomForm& form_;
-    Bitmap frame_;
+    Bitmap frame_;  // only where the backing store cannot be painted in place
 };
