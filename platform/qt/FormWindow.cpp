@@ -10,7 +10,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "Application.h"
 #include "Form.h"
 #include "SystemColors.h"
 #include "qt/Input.h"
@@ -60,7 +59,7 @@ std::optional<PixelRows> FormWindow::BackingStorePixels(QPainter& painter) {
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
-    bool painted = Application->GuardedPaint([&] {
+    bool painted = form_.DeliverPaint([&] {
         QPainter painter(this);
         if (std::optional<PixelRows> store = BackingStorePixels(painter)) {
             frame_ = Bitmap();
@@ -87,9 +86,8 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
     NotePointer(*event);
-    Application->Guarded(&form_, [&] {
-        form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event));
-    });
+    form_.Deliver(
+        [&] { form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
 }
 
 // The window system hands the second press of a double-click on as a double-click alone; to
@@ -100,14 +98,13 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
     NotePointer(*event);
-    Application->Guarded(&form_,
-                         [&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event)); });
+    form_.Deliver([&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event)); });
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     NotePointer(*event);
-    Application->Guarded(
-        &form_, [&] { form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+    form_.Deliver(
+        [&] { form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
 }
 
 // Alt+F4 closes the window as the system menu's Close does. Where a window manager keeps these
@@ -121,12 +118,10 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
-    Application->Guarded(&form_, [&] { form_.ClientResized(width(), height()); });
+    form_.Deliver([&] { form_.ClientResized(width(), height()); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    Application->Guarded(&form_, [&] {
-        if (Application->MainForm() == &form_) Application->Terminate();
-    });
+    form_.Deliver([&] { form_.CloseRequested(); });
 }
