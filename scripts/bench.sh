@@ -58,22 +58,26 @@ GLIBC_TUNABLES=glibc.malloc.hugetlb=1 benchmarks --benchmark_filter='^Decode/'
 log "timer cadence (6.1 s)"
 "$bin/timer_cadence" >>"$rows" 2>/dev/null
 
-# The whole program, as a user starts it, on a display of its own.
-display=99
-while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-log "whole program on Xvfb :$display"
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
+# The whole program, as a user starts it, on a display of its own. The X server picks a free
+# number itself: a lock file in this /tmp proves nothing where another /tmp (a chroot beside
+# this one) shares the same abstract sockets.
+xvfb=""
 started=()
 scratch=()
 cleanup() {
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    kill "$xvfb" 2>/dev/null || true
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
     rm -f "$rows" "${scratch[@]}"
 }
 trap cleanup EXIT
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+scratch+=("$fifo")
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2 && exit 1; }
+log "whole program on Xvfb :$display"
 export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Starts a program from assets/, as a user would beside the sprites; sets `ms` (to its first
 # window) and `pid`.
