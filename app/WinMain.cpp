@@ -1,6 +1,6 @@
-#include "Application.h"
 #include "Unit1.h"
-#include "WinApi.h"
+#include "process/Application.h"
+#include "process/WinApi.h"
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {

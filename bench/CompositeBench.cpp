@@ -12,12 +12,12 @@
 #include <cstring>
 #include <vector>
 
-#include "Canvas.h"
 #include "Composite.h"
 #include "Raster.h"
 #include "Report.h"
 #include "Scene.h"
-#include "SystemColors.h"
+#include "components/Canvas.h"
+#include "components/SystemColors.h"
 #include "qt/Native.h"
 
 namespace {

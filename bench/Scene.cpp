@@ -7,8 +7,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "Application.h"
 #include "BmpBuilder.h"
+#include "process/Application.h"
 #include "qt/Native.h"
 
 namespace {

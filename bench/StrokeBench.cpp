@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "Picture.h"
 #include "Report.h"
+#include "components/Picture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "Cursor.h"
+#include "system/Cursor.h"
 
 TForm1* Form1 = nullptr;
 

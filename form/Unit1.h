@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Button.h"
-#include "Form.h"
-#include "Image.h"
-#include "RadioGroup.h"
-#include "Timer.h"
+#include "components/Button.h"
+#include "components/Form.h"
+#include "components/Image.h"
+#include "components/RadioGroup.h"
+#include "components/Timer.h"
 
 class TForm1 : public TForm {
 public:  // published: filled and bound from the stored design

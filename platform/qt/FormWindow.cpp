@@ -10,8 +10,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "Form.h"
-#include "SystemColors.h"
+#include "components/Form.h"
+#include "components/SystemColors.h"
 #include "qt/Input.h"
 #include "qt/Native.h"
 

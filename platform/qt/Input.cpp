@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <cmath>
 
-#include "Cursor.h"
+#include "system/Cursor.h"
 
 namespace {
 TPoint lastPointer;

@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "Events.h"
 #include "Geometry.h"
+#include "components/Events.h"
 
 // Mouse events of the window system in the layer's terms.
 TMouseButton ButtonOf(const QMouseEvent& event);

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "Control.h"
+#include "components/Control.h"
 
 // What stands behind a windowed control: its widget.
 struct TWinControl::Native {

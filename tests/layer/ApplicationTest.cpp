@@ -8,16 +8,16 @@
 #include <new>
 #include <stdexcept>
 
-#include "Button.h"
-#include "Canvas.h"
 #include "CaseName.h"
 #include "Harness.h"
-#include "Image.h"
-#include "Resources.h"
-#include "SystemColors.h"
-#include "Timer.h"
 #include "Unit1.h"
-#include "WinApi.h"
+#include "components/Button.h"
+#include "components/Canvas.h"
+#include "components/Image.h"
+#include "components/SystemColors.h"
+#include "components/Timer.h"
+#include "design/Resources.h"
+#include "process/WinApi.h"
 
 namespace {
 

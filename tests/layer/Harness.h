@@ -6,8 +6,8 @@
 #include <QWindow>
 #include <vector>
 
-#include "Application.h"
-#include "Form.h"
+#include "components/Form.h"
+#include "process/Application.h"
 #include "qt/Native.h"
 
 // One error box as the program would have shown it.

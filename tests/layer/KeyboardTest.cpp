@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
-#include "Button.h"
 #include "CaseName.h"
 #include "MainFormFixture.h"
-#include "RadioGroup.h"
-#include "Resources.h"
+#include "components/Button.h"
+#include "components/RadioGroup.h"
+#include "design/Resources.h"
 
 namespace {
 

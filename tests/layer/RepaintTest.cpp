@@ -6,7 +6,7 @@
 #include "BmpBuilder.h"
 #include "Composite.h"
 #include "MainFormFixture.h"
-#include "SystemColors.h"
+#include "components/SystemColors.h"
 
 namespace {
 

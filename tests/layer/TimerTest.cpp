@@ -1,4 +1,4 @@
-#include "Timer.h"
+#include "components/Timer.h"
 
 #include "Harness.h"
 

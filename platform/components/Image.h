@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include "components/Control.h"
+#include "components/Picture.h"
+
+// Shows a picture at its own size from the control's top-left corner, never stretched or
+// centred. A transparent image leaves out the pixels of its picture's see-through colour.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* owner);
+
+    TPicture* const Picture = &picture_;
+
+    // The canvas of the picture; the first use gives an image without a picture a white
+    // bitmap of the control's size, which keeps that size from then on.
+    TCanvas* GetCanvas() const;
+    ReadOnlyProperty<TImage, TCanvas*, &TImage::GetCanvas> Canvas{this};
+
+    bool AutoSize = false;
+    bool Transparent = false;
+    bool IncrementalDisplay = false;
+
+    Layer LayerToPaint() override;
+    const PropertyTable& StoredProperties() const override;
+
+protected:
+    void AdjustSize(std::int32_t& width, std::int32_t& height) const override;
+
+private:
+    void PictureChanged(TObject* sender);
+    void CanvasChanged(TRect changed);
+
+    mutable TPicture picture_;
+    std::optional<Pixel> paintedSeeThrough_;
+};

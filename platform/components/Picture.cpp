@@ -1,0 +1,55 @@
+#include "components/Picture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "BmpReader.h"
+
+TBitmap::TBitmap(std::int32_t width, std::int32_t height)
+    : image_(width, height, MakePixel(255, 255, 255)) {}
+
+TBitmap::TBitmap(Bitmap image) : image_(std::move(image)) {}
+
+void TPicture::SetGraphic(std::unique_ptr<TBitmap> graphic) {
+    graphic_ = std::move(graphic);
+    if (OnChange) OnChange(this);
+}
+
+namespace {
+
+String LowerExtension(const String& fileName) {
+    auto dot = fileName.find_last_of('.');
+    auto slash = fileName.find_last_of('/');
+    if (dot == String::npos || (slash != String::npos && dot < slash)) return {};
+    String ext = fileName.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+[[noreturn]] void Raise(const BmpError& error, const String& fileName) {
+    switch (error.kind) {
+        case BmpError::Kind::CannotOpen:
+            throw EFOpenError(fileName);
+        case BmpError::Kind::StreamRead:
+            throw EReadError();
+        case BmpError::Kind::OutOfMemory:
+            if (error.systemCode != 0)
+                throw EOSError(error.systemCode, std::strerror(error.systemCode));
+            break;
+        case BmpError::Kind::InvalidGraphic:
+            break;
+    }
+    throw EInvalidGraphic();
+}
+
+}  // namespace
+
+void TPicture::LoadFromFile(const String& fileName) {
+    String ext = LowerExtension(fileName);
+    if (ext != "bmp") throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
+    BmpResult result = ReadBmpFile(fileName);
+    if (auto* error = std::get_if<BmpError>(&result)) Raise(*error, fileName);
+    SetGraphic(std::make_unique<TBitmap>(std::get<Bitmap>(std::move(result))));
+}

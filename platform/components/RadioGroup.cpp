@@ -1,0 +1,200 @@
+#include "components/RadioGroup.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+#include "design/ComponentClasses.h"
+#include "design/PropertyTable.h"
+#include "qt/Native.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterComponentClass<TRadioGroup>("TRadioGroup");
+
+// The arrow keys step through the group's items in their order, whatever the columns, and
+// choose the item they land on; past either end they wrap round.
+class RadioWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        int step = 0;
+        switch (event->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                step = -1;
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                step = 1;
+                break;
+            default:
+                break;
+        }
+        QList<QAbstractButton*> items = group() ? group()->buttons() : QList<QAbstractButton*>();
+        if (step == 0 || items.isEmpty() ||
+            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            QRadioButton::keyPressEvent(event);
+            return;
+        }
+        qsizetype count = items.size();
+        QAbstractButton* next = items[(items.indexOf(this) + step + count) % count];
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        next->click();
+    }
+};
+
+}  // namespace
+
+// The group's etched frame, with its title on the top line. Drawn here rather than by the
+// style, whose group box loads its frame from a picture and so every picture format plugin at
+// the first paint.
+class GroupFrame : public QWidget {
+public:
+    void SetTitle(const QString& title) {
+        title_ = title;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int top = fontMetrics().height() / 2 - 1;
+        const QRect frame(0, top, width() - 1, height() - 1 - top);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(frame.adjusted(1, 1, 0, 0));
+        if (title_.isEmpty()) return;
+        QRect text = fontMetrics().boundingRect(title_).translated(
+            8, -fontMetrics().boundingRect(title_).top());
+        text.adjust(-1, 0, 1, 0);
+        painter.fillRect(text, palette().color(QPalette::Window));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(text, Qt::AlignCenter, title_);
+    }
+
+private:
+    QString title_;
+};
+
+struct TRadioGroup::Parts {
+    GroupFrame* box = nullptr;
+    QButtonGroup group;
+    std::vector<QRadioButton*> radios;
+    std::int32_t pendingIndex = -1;
+};
+
+TRadioGroup::TRadioGroup(TComponent* owner)
+    : TWinControl(owner), parts_(std::make_unique<Parts>()) {
+    auto box = std::make_unique<GroupFrame>();
+    box->setFocusPolicy(Qt::NoFocus);
+    parts_->box = box.get();
+    parts_->group.setExclusive(true);
+    // Tab stops at the chosen item only, so that the group is one stop in the tab order.
+    QObject::connect(&parts_->group, &QButtonGroup::buttonToggled, [this] { UpdateTabStop(); });
+    SetNative(std::make_unique<Native>(std::move(box)));
+}
+
+TRadioGroup::~TRadioGroup() {
+    // The radio buttons are the box's children; the box goes with the native window.
+    parts_->radios.clear();
+}
+
+std::int32_t TRadioGroup::GetItemIndex() const {
+    for (std::size_t i = 0; i < parts_->radios.size(); ++i)
+        if (parts_->radios[i]->isChecked()) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+void TRadioGroup::SetItemIndex(std::int32_t index) {
+    // Kept for items that a stored design may list after the index.
+    parts_->pendingIndex = index;
+    auto& radios = parts_->radios;
+    if (index >= 0 && static_cast<std::size_t>(index) < radios.size()) {
+        radios[static_cast<std::size_t>(index)]->setChecked(true);
+        return;
+    }
+    // No choice at all: lift the exclusivity for a moment, as a group never unchecks itself.
+    parts_->group.setExclusive(false);
+    for (QRadioButton* radio : radios) radio->setChecked(false);
+    parts_->group.setExclusive(true);
+}
+
+void TRadioGroup::SetColumns(std::int32_t columns) {
+    columns_ = std::max(1, columns);
+    Arrange();
+}
+
+void TRadioGroup::SetCaption(String caption) {
+    caption_ = std::move(caption);
+    parts_->box->SetTitle(QString::fromStdString(caption_));
+    Arrange();
+}
+
+void TRadioGroup::SetItems(std::vector<String> items) {
+    std::int32_t chosen = parts_->radios.empty() ? parts_->pendingIndex : GetItemIndex();
+    for (QRadioButton* radio : parts_->radios) delete radio;
+    parts_->radios.clear();
+    items_ = std::move(items);
+    for (const String& item : items_) {
+        auto* radio = new RadioWidget(QString::fromStdString(item), parts_->box);
+        radio->setFocusPolicy(Qt::StrongFocus);
+        parts_->group.addButton(radio);
+        parts_->radios.push_back(radio);
+        radio->show();
+    }
+    SetItemIndex(chosen);
+    UpdateTabStop();
+    Arrange();
+}
+
+void TRadioGroup::BoundsChanged() {
+    Arrange();
+}
+
+void TRadioGroup::UpdateTabStop() {
+    const auto& radios = parts_->radios;
+    const std::int32_t chosen = GetItemIndex();
+    for (QRadioButton* radio : radios)
+        radio->setFocusPolicy(chosen < 0 || radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    // The frame takes no focus itself: whoever gives it the focus gives it to the tab stop.
+    QRadioButton* stop = nullptr;
+    if (!radios.empty()) stop = radios[chosen < 0 ? 0 : static_cast<std::size_t>(chosen)];
+    parts_->box->setFocusProxy(stop);
+}
+
+void TRadioGroup::Arrange() {
+    const auto& radios = parts_->radios;
+    if (radios.empty()) return;
+    // Items fill the columns top to bottom, in rows of equal height below the frame's top.
+    const int count = static_cast<int>(radios.size());
+    const int rows = (count + columns_ - 1) / columns_;
+    const int top = caption_.empty() ? 7 : 15;
+    const int columnWidth = std::max(1, (GetWidth() - 10) / columns_);
+    const int rowHeight = std::max(1, (GetHeight() - top - 4) / rows);
+    for (int i = 0; i < count; ++i) {
+        int column = i / rows;
+        int row = i % rows;
+        int h = std::min(rowHeight, radios[static_cast<std::size_t>(i)]->sizeHint().height());
+        radios[static_cast<std::size_t>(i)]->setGeometry(
+            8 + column * columnWidth, top + row * rowHeight + (rowHeight - h) / 2, columnWidth - 2,
+            h);
+    }
+}
+
+const PropertyTable& TRadioGroup::StoredProperties() const {
+    using V = DesignValueReader;
+    static const PropertyTable table(
+        &TWinControl::StoredProperties(),
+        {
+            Stored<&V::Strings, &TRadioGroup::SetItems>("Items.Strings"),
+            Stored<&V::Integer, &TRadioGroup::SetItemIndex>("ItemIndex"),
+            Stored<&V::Integer, &TRadioGroup::SetColumns>("Columns"),
+            Stored<&V::Text, &TRadioGroup::SetCaption>("Caption"),
+        });
+    return table;
+}

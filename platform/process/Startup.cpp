@@ -1,0 +1,161 @@
+// The process entry: it brings up the window system and the application object, hands over
+// to the program's WinMain, and tears everything down once WinMain returns.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QString>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "process/Application.h"
+#include "process/WinApi.h"
+
+namespace {
+
+// The executable's file name without its extension.
+String DefaultTitle(const char* argv0) {
+    std::error_code ignored;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (exe.empty() && argv0) exe = argv0;
+    return exe.stem().string();
+}
+
+String Quoted(const String& value) {
+    return "\"" + value + "\"";
+}
+
+// An environment variable, empty when unset.
+String Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Which displays the window system was asked to open, in the words a user would look for.
+String DisplaysTried() {
+    const String platform = Variable("QT_QPA_PLATFORM");
+    const bool anyPlatform = platform.empty();
+    if (!anyPlatform && platform.find("xcb") == String::npos &&
+        platform.find("wayland") == String::npos)
+        return "the window system " + Quoted(platform);
+    String tried;
+    const String wayland = Variable("WAYLAND_DISPLAY");
+    if (platform.find("wayland") != String::npos ||
+        (anyPlatform && (!wayland.empty() || Variable("XDG_SESSION_TYPE") == "wayland")))
+        tried = "the Wayland display " + Quoted(wayland.empty() ? "wayland-0" : wayland);
+    if (anyPlatform || platform.find("xcb") != String::npos) {
+        if (!tried.empty()) tried += " or ";
+        const String x = Variable("DISPLAY");
+        tried += x.empty() ? "an X display: DISPLAY is not set" : "the X display " + Quoted(x);
+    }
+    return tried;
+}
+
+String programName;
+
+// While the window system comes up, all it writes to stderr is held back, its libraries' own
+// lines too: if it cannot come up at all, one line saying which display was tried is all the
+// user needs, and the toolkit's abort would leave a core dump besides.
+class HeldBackErrors {
+public:
+    HeldBackErrors() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        held_ = ::memfd_create("held-back-errors", MFD_CLOEXEC);
+        if (saved_ < 0 || held_ < 0 || ::dup2(held_, STDERR_FILENO) < 0) Release();
+        previous_ = qInstallMessageHandler(Note);
+        noting_ = true;
+    }
+    ~HeldBackErrors() { Release(); }
+
+    // Hands on what was held back.
+    void Release() {
+        if (noting_) qInstallMessageHandler(previous_);
+        noting_ = false;
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        if (held_ < 0) return;
+        char buffer[4096];
+        ssize_t n;
+        for (off_t at = 0; (n = ::pread(held_, buffer, sizeof buffer, at)) > 0; at += n)
+            if (::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n)) != n) break;
+        ::close(held_);
+        held_ = -1;
+    }
+
+private:
+    // Formatted here, not by the toolkit's own handler, which would judge from the held-back
+    // stderr that there is no terminal and log elsewhere from then on.
+    static void Note(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type != QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+            return;
+        }
+        String line = programName + ": cannot open " + DisplaysTried() + "\n";
+        int out = saved_ >= 0 ? saved_ : STDERR_FILENO;
+        [[maybe_unused]] ssize_t ignored = ::write(out, line.data(), line.size());
+        std::_Exit(1);
+    }
+
+    static inline int saved_ = -1;
+    int held_ = -1;
+    QtMessageHandler previous_ = nullptr;
+    bool noting_ = false;
+};
+
+// A session that ends (SIGTERM at log-off, SIGHUP when the terminal goes, SIGINT from it) ends
+// the loop as closing the main form does. The handler only wakes the loop; a second signal
+// finds the default action again and ends a process that no longer answers.
+int wakeUp[2] = {-1, -1};
+void WakeLoop(int) {
+    int saved = errno;
+    char byte = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(wakeUp[1], &byte, 1);
+    errno = saved;
+}
+
+void EndLoopOnSessionEnd(QApplication& qt) {
+    if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, &qt);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char bytes[16];
+        while (::read(wakeUp[0], bytes, sizeof bytes) > 0) {
+        }
+        if (Application) Application->Terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = WakeLoop;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    programName = DefaultTitle(argc > 0 ? argv[0] : nullptr);
+    // The program takes no arguments, so the toolkit gets none of its own options either
+    // (-platform, -style, -qwindowgeometry, -reverse and the rest): only the program's name.
+    static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("spritesketch"), nullptr};
+    static int qtArgc = 1;
+    auto held = std::make_unique<HeldBackErrors>();
+    QApplication qt(qtArgc, qtArgv);
+    held.reset();
+    QApplication::setQuitOnLastWindowClosed(false);
+    EndLoopOnSessionEnd(qt);
+    Application = new TApplication(programName);
+    int result = WinMain(nullptr, nullptr, const_cast<LPSTR>(""), Application->ShowCommand);
+    delete Application;
+    Application = nullptr;
+    return result;
+}
