@@ -12,7 +12,8 @@ namespace {
 
 [[maybe_unused]] const bool registered = RegisterComponentClass<TButton>("TButton");
 
-// Enter on a focused button clicks it, as Space does.
+// Enter on a focused button clicks it at once, as the release of Space does; no animation
+// holds the click back.
 class ButtonWidget : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -21,7 +22,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
             event->modifiers() == Qt::NoModifier) {
-            animateClick();
+            click();
             return;
         }
         QPushButton::keyPressEvent(event);
