@@ -85,9 +85,10 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-    NotePointer(*event);
-    form_.Deliver(
-        [&] { form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+    NotePointer(*event, *this);
+    form_.Deliver([&] {
+        form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this));
+    });
 }
 
 // The window system hands the second press of a double-click on as a double-click alone; to
@@ -97,14 +98,14 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-    NotePointer(*event);
-    form_.Deliver([&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event)); });
+    NotePointer(*event, *this);
+    form_.Deliver([&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event, *this)); });
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-    NotePointer(*event);
+    NotePointer(*event, *this);
     form_.Deliver(
-        [&] { form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+        [&] { form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this)); });
 }
 
 // Alt+F4 closes the window as the system menu's Close does. Where a window manager keeps these
