@@ -1,33 +1,13 @@
 #include "components/Button.h"
 
-#include <QKeyEvent>
-#include <QPushButton>
-
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
 #include "process/Application.h"
+#include "qt/ButtonWidget.h"
 #include "qt/Native.h"
 
 namespace {
-
 [[maybe_unused]] const bool registered = RegisterComponentClass<TButton>("TButton");
-
-// Enter on a focused button clicks it, as Space does.
-class ButtonWidget : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            event->modifiers() == Qt::NoModifier) {
-            animateClick();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
-
 }  // namespace
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
