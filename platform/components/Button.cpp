@@ -4,7 +4,7 @@
 #include "design/PropertyTable.h"
 #include "process/Application.h"
 #include "qt/ButtonWidget.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 
 namespace {
 [[maybe_unused]] const bool registered = RegisterComponentClass<TButton>("TButton");
@@ -16,12 +16,13 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
     widget->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(widget.get(), &QPushButton::clicked,
                      [this] { Application->Guarded(this, [this] { Click(); }); });
-    SetNative(std::make_unique<Native>(std::move(widget)));
+    SetNativeWidget(std::make_unique<NativeWidget>(std::move(widget)));
 }
 
 void TButton::SetCaption(String caption) {
     caption_ = std::move(caption);
-    static_cast<QPushButton*>(GetNative()->widget.get())->setText(QString::fromStdString(caption_));
+    static_cast<QPushButton*>(GetNativeWidget()->widget.get())
+        ->setText(QString::fromStdString(caption_));
 }
 
 void TButton::Click() {

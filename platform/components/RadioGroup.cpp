@@ -6,7 +6,7 @@
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
 #include "qt/GroupFrame.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 #include "qt/RadioWidget.h"
 
 namespace {
@@ -28,7 +28,7 @@ TRadioGroup::TRadioGroup(TComponent* owner)
     parts_->group.setExclusive(true);
     // Tab stops at the chosen item only, so that the group is one stop in the tab order.
     QObject::connect(&parts_->group, &QButtonGroup::buttonToggled, [this] { UpdateTabStop(); });
-    SetNative(std::make_unique<Native>(std::move(box)));
+    SetNativeWidget(std::make_unique<NativeWidget>(std::move(box)));
 }
 
 TRadioGroup::~TRadioGroup() {

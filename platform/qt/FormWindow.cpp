@@ -13,7 +13,7 @@
 #include "components/Form.h"
 #include "components/SystemColors.h"
 #include "qt/Input.h"
-#include "qt/Native.h"
+#include "qt/Rects.h"
 
 namespace {
 
