@@ -12,6 +12,7 @@
 
 #include "components/Form.h"
 #include "components/SystemColors.h"
+#include "qt/Cursor.h"
 #include "qt/Input.h"
 #include "qt/Rects.h"
 
