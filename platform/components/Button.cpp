@@ -2,7 +2,6 @@
 
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
-#include "process/Application.h"
 #include "qt/ButtonWidget.h"
 #include "qt/NativeWidget.h"
 
@@ -11,11 +10,9 @@ namespace {
 }  // namespace
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
-    auto widget = std::make_unique<ButtonWidget>();
+    auto widget = std::make_unique<ButtonWidget>(*this);
     widget->setAutoDefault(false);
     widget->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(widget.get(), &QPushButton::clicked,
-                     [this] { Application->Guarded(this, [this] { Click(); }); });
     SetNativeWidget(std::make_unique<NativeWidget>(std::move(widget)));
 }
 

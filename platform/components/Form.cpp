@@ -167,14 +167,6 @@ void TCustomForm::PaintClientArea(PixelRows frame, TRect clip) {
     ComposeLayers(frame, clip, ColorToPixel(Color), layers_);
 }
 
-void TCustomForm::Deliver(const std::function<void()>& event) noexcept {
-    Application->Guarded(this, event);
-}
-
-bool TCustomForm::DeliverPaint(const std::function<void()>& paint) noexcept {
-    return Application->GuardedPaint(paint);
-}
-
 void TCustomForm::CloseRequested() {
     if (Application->MainForm() == this) Application->Terminate();
 }

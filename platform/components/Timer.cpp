@@ -2,7 +2,6 @@
 
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
-#include "process/Application.h"
 #include "qt/KernelTimer.h"
 
 namespace {
@@ -10,9 +9,7 @@ namespace {
 }  // namespace
 
 TTimer::TTimer(TComponent* owner)
-    : TComponent(owner), kernelTimer_(std::make_unique<KernelTimer>([this] {
-          Application->Guarded(this, [this] { Tick(); });
-      })) {}
+    : TComponent(owner), kernelTimer_(std::make_unique<KernelTimer>(*this)) {}
 
 TTimer::~TTimer() = default;
 

@@ -2,10 +2,13 @@
 
 #include <QPushButton>
 
-// The widget of a button. Enter on it, when it has the focus, clicks it as Space does.
+class TButton;
+
+// The widget of a button: its clicks go to the button. Enter on it, when it has the focus,
+// clicks it as Space does.
 class ButtonWidget : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    explicit ButtonWidget(TButton& button);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -3,14 +3,17 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-KernelTimer::KernelTimer(std::function<void()> tick)
-    : fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)), tick_(std::move(tick)) {
+#include "components/Timer.h"
+#include "process/Application.h"
+
+KernelTimer::KernelTimer(TTimer& timer)
+    : fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)), timer_(timer) {
     if (fd_ < 0) return;  // starting will say so
     ready_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     ready_->setEnabled(false);
     QObject::connect(ready_.get(), &QSocketNotifier::activated, [this] {
         Drain();
-        tick_();
+        Application->Deliver(TApplication::Delivery::Event, [this] { timer_.Tick(); });
     });
 }
 

@@ -2,16 +2,17 @@
 
 #include <QSocketNotifier>
 #include <cstdint>
-#include <functional>
 #include <memory>
+
+class TTimer;
 
 // A kernel timer with absolute deadlines, every interval after the start to the nanosecond: a
 // late wakeup never pushes the next tick back, and no tick is rounded to whole milliseconds, as
 // the event loop's own timers are. The event loop sees it as a descriptor that turns readable.
 class KernelTimer {
 public:
-    // `tick` runs on the event loop's thread at each tick.
-    explicit KernelTimer(std::function<void()> tick);
+    // Ticks `timer`, on the event loop's thread.
+    explicit KernelTimer(TTimer& timer);
     ~KernelTimer();
     KernelTimer(const KernelTimer&) = delete;
     KernelTimer& operator=(const KernelTimer&) = delete;
@@ -27,5 +28,5 @@ private:
 
     int fd_;
     std::unique_ptr<QSocketNotifier> ready_;
-    std::function<void()> tick_;
+    TTimer& timer_;
 };
