@@ -48,12 +48,6 @@ private:
     std::int64_t divisor_;
 };
 
-// ceil(k * d / n - 1/2) for n > 0: the pixel nearest to the exact position, a tie going to
-// the smaller coordinate.
-std::int64_t NearestTowardsLess(std::int64_t k, std::int64_t d, std::int64_t n) {
-    return -FloorDivide(n - 2 * k * d, 2 * n);
-}
-
 // The steps k in [0, n) of `start + k * step` (step ±1) that land in [0, limit).
 std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, std::int64_t n,
                                                   std::int64_t limit) {
@@ -76,20 +70,29 @@ TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
     const int step = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const std::int64_t majorLimit = xMajor ? bitmap.Width() : bitmap.Height();
     const std::int64_t minorLimit = xMajor ? bitmap.Height() : bitmap.Width();
-
-    TRect changed;
     auto [first, last] = StepsInside(majorStart, step, n, majorLimit);
-    for (std::int64_t k = first; k <= last; ++k) {
-        std::int64_t minor = minorStart + NearestTowardsLess(k, minorDelta, n);
+    if (first > last) return {};
+
+    // Step k's pixel is the one nearest to the exact position, a tie going to the smaller
+    // coordinate: minorStart + ceil(k * d / n - 1/2), that is minorStart minus
+    // floor((n - 2 k d) / 2n), which changes by a fixed fraction from one step to the next.
+    FloorSteps<std::int64_t> offset(Wide{n} - 2 * Wide{first} * minorDelta, -2 * minorDelta, 2 * n);
+    // Both coordinates move one way only: the first and the last pixel drawn span the rest.
+    TPoint firstDrawn, lastDrawn;
+    bool drawn = false;
+    for (std::int64_t k = first; k <= last; ++k, offset.Next()) {
+        const std::int64_t minor = minorStart - offset.Value();
         if (minor < 0 || minor >= minorLimit) continue;
-        auto major = static_cast<std::int32_t>(majorStart + step * k);
-        auto m = static_cast<std::int32_t>(minor);
-        std::int32_t x = xMajor ? major : m;
-        std::int32_t y = xMajor ? m : major;
-        bitmap.Set(x, y, color);
-        changed = Unite(changed, TRect(x, y, x + 1, y + 1));
+        const auto major = static_cast<std::int32_t>(majorStart + step * k);
+        const auto m = static_cast<std::int32_t>(minor);
+        const TPoint p = xMajor ? TPoint{major, m} : TPoint{m, major};
+        bitmap.Set(p.X, p.Y, color);
+        if (!drawn) firstDrawn = p, drawn = true;
+        lastDrawn = p;
     }
-    return changed;
+    if (!drawn) return {};
+    return TRect(std::min(firstDrawn.X, lastDrawn.X), std::min(firstDrawn.Y, lastDrawn.Y),
+                 std::max(firstDrawn.X, lastDrawn.X) + 1, std::max(firstDrawn.Y, lastDrawn.Y) + 1);
 }
 
 // Beyond any column that a segment's rows reach.
