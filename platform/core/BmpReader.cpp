@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "Bgr24.h"
 #include "BmpFormat.h"
 #include "ByteSource.h"
 #include "Try.h"
@@ -28,6 +29,11 @@ using namespace Bmp;
 
 // Enough for the file header, the largest info header and the masks after a plain one.
 constexpr std::size_t kMaxHeadersSize = FileHeader::kSize + 124 + 12;
+
+// Pictures of this many pixels and more are written around the cache, as their last rows
+// would push their first ones out of it anyway: 32 MiB of pixels, more than the last level
+// of cache holds on the machines this runs on.
+constexpr std::uint64_t kBypassPixels = std::uint64_t{8} << 20;
 
 // Pixels the data does not reach keep this colour; black is what an unpainted screen shows.
 constexpr Pixel kUnreached = MakePixel(0, 0, 0);
@@ -208,6 +214,7 @@ struct PixelMapping {
     const Palette* palette = nullptr;
     std::array<Channel, 3> channels{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
     std::vector<Pixel> colors16;  // every 16-bit value already converted: one load a pixel
+    bool bypassCache = false;     // the picture is far larger than the cache
 
     void Prepare16() {
         colors16.resize(std::size_t{1} << 16);
@@ -258,18 +265,8 @@ void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapp
     for (std::uint32_t x = 0; x < n; ++x, src += 2) dst[x] = colors[ReadLe(src, 2)];
 }
 
-void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping&) {
-    std::uint32_t x = 0;
-    // Four pixels from three words, B G R B | G R B G | R B G R: a word's low three bytes read
-    // as one are a pixel's blue, green and red, and kOpaque covers whatever lands above them.
-    for (; x + 4 <= n; x += 4, src += 12) {
-        const std::uint32_t a = ReadLe(src, 4), b = ReadLe(src + 4, 4), c = ReadLe(src + 8, 4);
-        dst[x] = kOpaque | a;
-        dst[x + 1] = kOpaque | (a >> 24) | (b << 8);
-        dst[x + 2] = kOpaque | (b >> 16) | (c << 16);
-        dst[x + 3] = kOpaque | (c >> 8);
-    }
-    for (; x < n; ++x, src += 3) dst[x] = MakePixel(src[2], src[1], src[0]);
+void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
+    Bgr24ToPixels(src, dst, n, f.bypassCache);
 }
 
 void Row32(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping&) {
@@ -482,6 +479,7 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels) {
     if (h.compression == kBitFields)
         mapping.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
     if (h.bitCount == 16) mapping.Prepare16();
+    mapping.bypassCache = static_cast<std::uint64_t>(h.width) * h.height >= kBypassPixels;
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.
