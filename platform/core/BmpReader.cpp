@@ -527,7 +527,7 @@ BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels) {
     // Non-blocking, so that opening a FIFO or a device returns at once and fstat can refuse it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0) return Fail(BmpError::Kind::CannotOpen, "cannot open", errno);
-    struct stat info {};
+    struct stat info{};
     if (::fstat(file.fd, &info) != 0) return Fail(BmpError::Kind::CannotOpen, "cannot stat", errno);
     if (S_ISDIR(info.st_mode)) return Fail(BmpError::Kind::CannotOpen, "a directory", EISDIR);
     if (!S_ISREG(info.st_mode))
