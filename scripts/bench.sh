@@ -25,7 +25,7 @@ done
 log() { echo "== $*" >&2; }
 
 if ((configure)); then
-    scripts/setup.sh >/dev/null  # installs what is missing (and builds build/ on the way)
+    scripts/setup.sh test >/dev/null  # installs what is missing (and builds build/ on the way)
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPRITESKETCH_TESTS=OFF >/dev/null
 fi
 log "building in $build"

@@ -106,12 +106,12 @@ public:
                    std::int32_t height) override;
     const PropertyTable& StoredProperties() const override;
 
-    struct Native;
-    Native* GetNative() const { return native_.get(); }
+    struct NativeWidget;
+    NativeWidget* GetNativeWidget() const { return nativeWidget_.get(); }
 
 protected:
-    void SetNative(std::unique_ptr<Native> native);
-    void DestroyNative();
+    void SetNativeWidget(std::unique_ptr<NativeWidget> widget);
+    void DestroyNativeWidget();
 
 private:
     friend class TControl;
@@ -121,7 +121,7 @@ private:
 
     std::vector<TGraphicControl*> graphicControls_;
     std::vector<TWinControl*> winControls_;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<NativeWidget> nativeWidget_;
 };
 
 // The control that holds the mouse capture, if any: it receives every mouse event until the
