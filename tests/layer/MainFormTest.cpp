@@ -52,6 +52,28 @@ TEST_F(MainFormTest, OpensAsDesigned) {
     EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->Button1));
 }
 
+// The items are as high as the group's font makes them, the design's font that the group takes
+// over from the form, and a resize there and back leaves them where they were at start.
+TEST_F(MainFormTest, RadioItemsFollowTheDesignFontAndStayPutOverAResize) {
+    auto radios = WidgetOf(Form1->RadioGroup1)->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    auto placed = [&] { return std::vector<QRect>{radios[0]->geometry(), radios[1]->geometry()}; };
+    const std::vector<QRect> atStart = placed();
+
+    QFont design(QString::fromStdString(Form1->Font->Name));
+    design.setPixelSize(-Form1->Font->Height);
+    QRadioButton probe("1");
+    probe.setFont(design);
+    EXPECT_EQ(radios[0]->font(), design);
+    for (const QRect& item : atStart) EXPECT_EQ(item.height(), probe.sizeHint().height());
+
+    Form1->ClientWidth = 502;
+    Pump();
+    Form1->ClientWidth = 501;
+    Pump();
+    EXPECT_EQ(placed(), atStart);
+}
+
 TEST_F(MainFormTest, AnchorsFollowTheClientArea) {
     Form1->ClientWidth = 601;
     Form1->ClientHeight = 335;
