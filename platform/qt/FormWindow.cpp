@@ -3,12 +3,14 @@
 #include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "components/Form.h"
 #include "components/SystemColors.h"
@@ -58,6 +60,30 @@ std::optional<PixelRows> FormWindow::BackingStorePixels(QPainter& painter) {
     auto* first =
         reinterpret_cast<Pixel*>(image->bits() + placed.y() * image->bytesPerLine()) + placed.x();
     return PixelRows(first, width(), height(), image->bytesPerLine() / 4);
+}
+
+namespace {
+const QEvent::Type kTitleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
+void FormWindow::ShowTitle(const QString& title) {
+    // Before the window is on the screen there is no repaint to go first.
+    if (!isVisible()) {
+        pendingTitle_.reset();
+        setWindowTitle(title);
+        return;
+    }
+    // Posted at low priority, so that a repaint posted by the same event reaches the screen
+    // first; pending events go with the window, so a title pending when it goes is dropped.
+    if (!pendingTitle_)
+        QCoreApplication::postEvent(this, new QEvent(kTitleEvent), Qt::LowEventPriority);
+    pendingTitle_ = title;
+}
+
+bool FormWindow::event(QEvent* event) {
+    if (event->type() != kTitleEvent) return QWidget::event(event);
+    if (pendingTitle_) setWindowTitle(*std::exchange(pendingTitle_, std::nullopt));
+    return true;
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {

@@ -1,4 +1,5 @@
 #include <QRadioButton>
+#include <algorithm>
 
 #include "CaseName.h"
 #include "MainFormFixture.h"
@@ -122,6 +123,54 @@ TEST_F(MainFormTest, StrokeDrawsOnePixelSegmentsWithoutTheirEndAndRetitles) {
     EXPECT_EQ(CountOf(kBlack), 20);
     EXPECT_EQ(Form1->Image2->Tag, 0);
     EXPECT_EQ(Shown({15, 50}) & 0xFFFFFF, 0u);
+}
+
+// Notes the events of the kinds it watches, as any object receives them.
+class EventLog : public QObject {
+public:
+    explicit EventLog(std::vector<QEvent::Type> kinds) : kinds_(std::move(kinds)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EventLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::vector<QEvent::Type> seen;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver->isWidgetType() &&
+            std::find(kinds_.begin(), kinds_.end(), event->type()) != kinds_.end())
+            seen.push_back(event->type());
+        return false;
+    }
+
+private:
+    std::vector<QEvent::Type> kinds_;
+};
+
+// Each move's title reaches the window behind the repaint that the move asked for.
+TEST_F(MainFormTest, TitleOfAMoveFollowsItsRepaint) {
+    mouse().Press({10, 50});
+    EventLog log({QEvent::UpdateRequest, QEvent::WindowTitleChange});
+    mouse().Move({20, 50});
+    Pump();
+    EXPECT_EQ(WidgetOf(Form1)->windowTitle(), "20, 50");
+    EXPECT_EQ(log.seen,
+              (std::vector<QEvent::Type>{QEvent::UpdateRequest, QEvent::WindowTitleChange}));
+}
+
+// Of titles set before the event loop turns, the last alone is sent; one that is still on its
+// way when the form goes is dropped with it.
+TEST_F(MainFormTest, TitlesSetMeanwhileAreSentOnceOrDroppedWithTheForm) {
+    EventLog log({QEvent::WindowTitleChange});
+    for (const char* title : {"1, 1", "2, 2", "3, 3"}) Form1->Caption = title;
+    Pump();
+    EXPECT_EQ(WidgetOf(Form1)->windowTitle(), "3, 3");
+    EXPECT_EQ(log.seen.size(), 1u);
+
+    Form1->Caption = "4, 4";
+    delete Form1;
+    Form1 = nullptr;
+    Pump();
+    EXPECT_EQ(log.seen.size(), 1u);
 }
 
 TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
