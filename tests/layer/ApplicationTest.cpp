@@ -235,7 +235,7 @@ std::function<void()> paintFault;
 class TFaultyPaint : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
-    Layer LayerToPaint() override {
+    Layer LayerToPaint() const override {
         if (paintFault) paintFault();
         return {BoundsRect(), nullptr, std::nullopt};
     }
