@@ -54,7 +54,6 @@ public:
     template <class F>
     bool Deliver(Delivery kind, F&& deliver) noexcept {
         try {
-            if (kind == Delivery::Paint && PaintFault) PaintFault();
             deliver();
         } catch (...) {
             if (kind == Delivery::Paint)
@@ -66,9 +65,6 @@ public:
         if (kind == Delivery::Paint) paintFailing_ = false;
         return true;
     }
-
-    // Runs at the start of every guarded paint; a test makes paints fail through it.
-    std::function<void()> PaintFault;
 
     // Replaces the error box, for running without anyone to dismiss it.
     using ErrorBoxPresenter = std::function<void(const String& caption, const String& text)>;
