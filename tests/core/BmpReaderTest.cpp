@@ -309,16 +309,10 @@ std::vector<ErrorCase> Errors() {
              return Patched(b, BmpField::Height, static_cast<std::uint32_t>(-3));
          },
          Kind::InvalidGraphic, "compressed picture stored top-down"},
-        {"MaskZero",
-         [] {
-             return Masked16({0xF800, 0x07E0, 0});
-         },
-         Kind::InvalidGraphic, "empty bit-field mask"},
-        {"MasksOverlap",
-         [] {
-             return Masked16({0xF800, 0x0FE0, 0x001F});
-         },
-         Kind::InvalidGraphic, "overlapping bit-field masks"},
+        {"MaskZero", [] { return Masked16({0xF800, 0x07E0, 0}); }, Kind::InvalidGraphic,
+         "empty bit-field mask"},
+        {"MasksOverlap", [] { return Masked16({0xF800, 0x0FE0, 0x001F}); }, Kind::InvalidGraphic,
+         "overlapping bit-field masks"},
         {"ColorsUsedMaximum", patch(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead,
          "colour table cut short"},
         {"ColorsUsedMaximum24", patch24(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead,
@@ -410,6 +404,44 @@ TEST(BmpShortData, KeepsWhatIsThereAndLeavesTheRestBlack) {
         for (int x = 0; x < 5; ++x) expected.Set(x, first, p.pixels[first * 5 + x]);
         for (int x = 0; x < 2; ++x) expected.Set(x, second, p.pixels[second * 5 + x]);
         EXPECT_TRUE(SamePixels(DecodeBmp(b), expected)) << "top-down " << topDown;
+    }
+}
+
+// A picture decoded into the storage of one no longer wanted shows nothing of what that held:
+// not where the data stops short, nor in a run-length picture's skipped pixels. Storage that
+// held one colour gives the same picture as storage that held another, or none that fits.
+TEST(BmpStorage, NothingOfTheOldPictureShows) {
+    struct Case {
+        const char* name;
+        BmpPicture picture;
+        BmpLayout layout;
+        std::size_t cut;  // bytes kept; 0: all
+    };
+    const BmpLayout rle{.bitCount = 8, .compression = BmpCompression::Rle8, .colorsUsed = 20};
+    const Case cases[] = {
+        {"Whole24", Direct(5, 4, false), {.bitCount = 24}, 0},
+        {"CutShort24", Direct(5, 4, false), {.bitCount = 24}, 54 + 16 + 7},
+        {"Rle8", Indexed(13, 5, 20, 20), rle, 0},
+        {"CutShortRle8", Indexed(13, 5, 20, 20), rle, 54 + 80 + 9},
+        {"Rle8Deltas",
+         BmpPicture{6, 4, {}, TestPalette(16)},
+         {.bitCount = 8,
+          .compression = BmpCompression::Rle8,
+          .colorsUsed = 16,
+          .pixelData = Bytes{3, 1, 0, 2, 2, 1, 2, 5, 0, 0, 0, 2, 3, 0, 1, 6, 0, 1}},
+         0},
+    };
+    for (const Case& c : cases) {
+        Bytes b = BuildBmp(c.picture, c.layout);
+        if (c.cut) b.resize(c.cut);
+        auto into = [&](int width, Pixel held) {
+            return DecodeBmp(b, kMaxBmpPixels, Bitmap(width, c.picture.height, held));
+        };
+        const BmpResult first = into(c.picture.width, MakePixel(1, 2, 3));
+        ASSERT_TRUE(std::holds_alternative<Bitmap>(first)) << c.name;
+        const Bitmap& expected = std::get<Bitmap>(first);
+        EXPECT_TRUE(SamePixels(into(c.picture.width, MakePixel(4, 5, 6)), expected)) << c.name;
+        EXPECT_TRUE(SamePixels(into(c.picture.width + 1, MakePixel(4, 5, 6)), expected)) << c.name;
     }
 }
 
