@@ -20,7 +20,11 @@ public:
     }
     Property& operator=(const Property& other) { return *this = T(other); }
 
-    T operator->() const requires std::is_pointer_v<T> { return (owner_->*Get)(); }
+    T operator->() const
+        requires std::is_pointer_v<T>
+    {
+        return (owner_->*Get)();
+    }
 
 private:
     Owner* owner_;
@@ -38,7 +42,11 @@ public:
     operator T() const { return (owner_->*Get)(); }
     T operator()() const { return (owner_->*Get)(); }
 
-    T operator->() const requires std::is_pointer_v<T> { return (owner_->*Get)(); }
+    T operator->() const
+        requires std::is_pointer_v<T>
+    {
+        return (owner_->*Get)();
+    }
 
 private:
     Owner* owner_;
