@@ -7,9 +7,9 @@
 
 #include "CaseName.h"
 #include "MainFormFixture.h"
+#include "ResourceOverrides.h"
 #include "components/Button.h"
 #include "components/RadioGroup.h"
-#include "design/Resources.h"
 
 namespace {
 
