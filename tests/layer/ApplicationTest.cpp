@@ -424,6 +424,16 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"UnknownClass", "Go: TButton", "Go: TKnob",
                    "Error reading Go at line 13 of the stored design TPROBEFORM: Class TKnob not "
                    "found"},
+        DesignCase{"NotABoolean", "    Enabled = False", "    Enabled = Maybe",
+                   "Error reading Ticker.Enabled at line 21 of the stored design TPROBEFORM: "
+                   "Invalid property value"},
+        DesignCase{"TwoComponentsOfOneName", "object Go: TButton", "object Pad: TButton",
+                   "Error reading Pad at line 13 of the stored design TPROBEFORM: A component "
+                   "named Pad already exists"},
+        DesignCase{"ComponentInsideAButton", "    OnClick = GoClick\n",
+                   "    OnClick = GoClick\n    object Inner: TTimer\n    end\n",
+                   "Error reading Go at line 19 of the stored design TPROBEFORM: TButton cannot "
+                   "hold other components"},
         DesignCase{"MissingEnd", "  end\n  object Go", "  object Go",
                    "Error reading the stored design TPROBEFORM at line 25: 'end' expected before "
                    "the end of the design"},
@@ -433,6 +443,17 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NoDesignAtAll", kProbeDesign, "",
                    "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
     CaseName());
+
+// The ends of what each kind of number may hold are read as they are.
+TEST_F(ProbeTest, ReadsTheSmallestValueOfEachKindOfNumber) {
+    String design = kProbeDesign;
+    design.replace(design.find("Interval = 10"), 13, "Interval = 0");
+    design.replace(design.find("Left = 0"), 8, "Left = -2147483648");
+    Use(design);
+    Create();
+    EXPECT_EQ(ProbeForm->Ticker->Interval(), 0u);
+    EXPECT_EQ(ProbeForm->Pad->Left(), INT32_MIN);
+}
 
 // An image shows its picture at its own size from its corner: a stored design may say so, and
 // may not ask for more.
