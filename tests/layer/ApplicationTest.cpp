@@ -122,8 +122,9 @@ protected:
 };
 
 TEST_F(ProbeTest, CreateFormStoresTheFormBeforeItsConstructorRuns) {
-    Create();
-    EXPECT_NE(ProbeForm, nullptr);
+    seenInConstructor = nullptr;
+    Application->CreateForm(&ProbeForm);
+    ASSERT_NE(seenInConstructor, nullptr);
     EXPECT_EQ(seenInConstructor, ProbeForm);
 }
 
@@ -199,6 +200,21 @@ TEST_F(ProbeTest, ClosingTheMainFormEndsTheLoopButKeepsTheForm) {
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(WidgetOf(ProbeForm)->isVisible());
     EXPECT_EQ(ProbeForm->Caption(), "Probe");
+}
+
+// A program that ends before its loop starts shows its main form and returns at once.
+TEST_F(ProbeTest, RunAfterTerminateShowsTheFormWithoutEnteringTheLoop) {
+    Application->CreateForm(&ProbeForm);
+    bool looped = false;
+    QTimer::singleShot(0, [&] {
+        looped = true;
+        QApplication::quit();
+    });
+    Application->Terminate();
+    Application->Run();
+    EXPECT_FALSE(looped);
+    EXPECT_TRUE(WidgetOf(ProbeForm)->isVisible());
+    Pump();  // the pending shot, so that it finds `looped` still alive
 }
 
 TEST_F(ProbeTest, TimerGoesOnTickingAfterAFailingTick) {
