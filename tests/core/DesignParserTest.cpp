@@ -5,6 +5,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 TEST(DesignParserTest, ReadsObjectsPropertiesAndEveryKindOfValue) {
     auto result = ParseDesign(R"(object Form1: TForm1
   Left = -192

@@ -21,6 +21,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 // A small form whose handlers fail on demand.
 class TProbeForm;
 TProbeForm* ProbeForm = nullptr;
@@ -579,6 +581,10 @@ struct BoxTextCase {
     const char* message;
     const char* shown;
 };
+
+void PrintTo(const BoxTextCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.message);
+}
 
 class ErrorBoxTextTest : public testing::TestWithParam<BoxTextCase> {};
 

@@ -5,6 +5,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
 const Pixel kBlue = MakePixel(0, 0, 255);
@@ -255,6 +257,10 @@ struct TickCase {
     std::int32_t from;
     std::int32_t to;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << "from " << c.from << " to " << c.to;
+}
 
 class TickTest : public InitTest, public testing::WithParamInterface<TickCase> {};
 
