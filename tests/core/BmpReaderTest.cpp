@@ -547,6 +547,44 @@ TEST(BmpShortData, KeepsWhatIsThereAndLeavesTheRestBlack) {
     }
 }
 
+// A picture decoded into the storage of one no longer wanted shows nothing of what that held:
+// not where the data stops short, nor in a run-length picture's skipped pixels. Storage that
+// held one colour gives the same picture as storage that held another, or none that fits.
+TEST(BmpStorage, NothingOfTheOldPictureShows) {
+    struct Case {
+        const char* name;
+        BmpPicture picture;
+        BmpLayout layout;
+        std::size_t cut;  // bytes kept; 0: all
+    };
+    const BmpLayout rle{.bitCount = 8, .compression = BmpCompression::Rle8, .colorsUsed = 20};
+    const Case cases[] = {
+        {"Whole24", Direct(5, 4, false), {.bitCount = 24}, 0},
+        {"CutShort24", Direct(5, 4, false), {.bitCount = 24}, 54 + 16 + 7},
+        {"Rle8", Indexed(13, 5, 20, 20), rle, 0},
+        {"CutShortRle8", Indexed(13, 5, 20, 20), rle, 54 + 80 + 9},
+        {"Rle8Deltas",
+         BmpPicture{6, 4, {}, TestPalette(16)},
+         {.bitCount = 8,
+          .compression = BmpCompression::Rle8,
+          .colorsUsed = 16,
+          .pixelData = Bytes{3, 1, 0, 2, 2, 1, 2, 5, 0, 0, 0, 2, 3, 0, 1, 6, 0, 1}},
+         0},
+    };
+    for (const Case& c : cases) {
+        Bytes b = BuildBmp(c.picture, c.layout);
+        if (c.cut) b.resize(c.cut);
+        auto into = [&](int width, Pixel held) {
+            return DecodeBmp(b, kMaxBmpPixels, Bitmap(width, c.picture.height, held));
+        };
+        const BmpResult first = into(c.picture.width, MakePixel(1, 2, 3));
+        ASSERT_TRUE(std::holds_alternative<Bitmap>(first)) << c.name;
+        const Bitmap& expected = std::get<Bitmap>(first);
+        EXPECT_TRUE(SamePixels(into(c.picture.width, MakePixel(4, 5, 6)), expected)) << c.name;
+        EXPECT_TRUE(SamePixels(into(c.picture.width + 1, MakePixel(4, 5, 6)), expected)) << c.name;
+    }
+}
+
 TEST(BmpPixelOffset, BeyondTheFileGivesABlackPicture) {
     for (BmpCompression compression : {BmpCompression::Rgb, BmpCompression::Rle8}) {
         Bytes b = BuildBmp(Small8(), {.bitCount = 8, .compression = compression});
