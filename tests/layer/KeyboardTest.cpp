@@ -13,6 +13,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 // The form, active, with keys typed through the window system as a user would type them, so
 // that they take the road of real keys: focus, tab chain and shortcuts.
 class KeyboardTest : public MainFormFixture {

@@ -6,6 +6,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
 
@@ -120,6 +122,19 @@ TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
     EXPECT_EQ(GetCaptureControl(), nullptr);
 }
 
+TEST_F(MainFormTest, ADeletedControlLetsGoOfTheCapture) {
+    auto* image = new TImage(Form1);
+    image->Parent = Form1;
+    image->SetBounds(100, 100, 20, 20);
+    mouse().Press({110, 110});
+    ASSERT_EQ(GetCaptureControl(), image);
+    delete image;
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    mouse().Move({115, 115});
+    mouse().Release({115, 115});
+    EXPECT_EQ(Form1->Caption(), "Form1");
+}
+
 TEST_F(MainFormTest, PressAndReleaseAloneLeaveNoMark) {
     mouse().Move({40, 40});
     mouse().Press({50, 50});
@@ -157,6 +172,7 @@ TEST_F(MainFormTest, AnotherButtonsReleaseEndsALeftStroke) {
     mouse().Move({20, 10});
     mouse().Press({20, 10}, Qt::RightButton);
     mouse().Release({20, 10}, Qt::RightButton);
+    EXPECT_EQ(GetCaptureControl(), Form1->Image2);  // the left button holds it still
     mouse().Move({40, 10});
     EXPECT_EQ(Form1->Caption(), "20, 10");
     EXPECT_EQ(Surface().At(30, 10), kWhite);
