@@ -37,11 +37,12 @@ struct TTimer::Native {
         if (fd >= 0) ::timerfd_settime(fd, 0, &never, nullptr);
         Drain();
     }
-    // Ticks missed while the loop was busy come as one, as the system's timer messages do.
+    // Ticks missed while the loop was busy come as one, as the system's timer messages do:
+    // one read takes the count of all of them, and a second would only find none.
     void Drain() {
+        if (fd < 0) return;
         std::uint64_t expirations;
-        while (fd >= 0 && ::read(fd, &expirations, sizeof expirations) > 0) {
-        }
+        [[maybe_unused]] const ssize_t got = ::read(fd, &expirations, sizeof expirations);
     }
 };
 
