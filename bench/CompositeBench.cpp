@@ -24,7 +24,7 @@
 #include "Scene.h"
 #include "components/Canvas.h"
 #include "components/SystemColors.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 
 namespace {
 
@@ -93,9 +93,9 @@ void FormRepaints(benchmark::State& state, xcb_connection_t* x) {
     const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Scene scene(w, h, true);
     scene.Scribble();
-    Form1->Button1->GetNative()->widget->hide();
-    Form1->RadioGroup1->GetNative()->widget->hide();
-    QWidget& window = *Form1->GetNative()->widget;
+    Form1->Button1->GetNativeWidget()->widget->hide();
+    Form1->RadioGroup1->GetNativeWidget()->widget->hide();
+    QWidget& window = *Form1->GetNativeWidget()->widget;
     TCanvas* canvas = Form1->Image2->Canvas;
     canvas->Pen->Width = 1;
     std::size_t i = 0;

@@ -24,6 +24,16 @@ std::string Significant(double value) {
     return Format(value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.2f", value);
 }
 
+// Google Benchmark 1.8 replaced the run's `error_occurred` with `skipped`, which also covers a
+// benchmark that skipped itself; either way the run has no figure.
+template <typename R>
+bool WithoutFigure(const R& run) {
+    if constexpr (requires { run.skipped; })
+        return static_cast<bool>(run.skipped);
+    else
+        return run.error_occurred;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -74,7 +84,7 @@ bool TableReporter::ReportContext(const Context& context) {
 void TableReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.error_occurred || run.iterations == 0) continue;
+        if (WithoutFigure(run) || run.iterations == 0) continue;
         bool repeated = run.repetitions > 1;
         if (repeated && !(run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
             continue;

@@ -10,14 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=build-bench
+build="build-bench"
 configure=1
 quick=0
+usage() { echo "usage: scripts/bench.sh [--quick] [--build DIR]" >&2 && exit 2; }
 while (($#)); do
     case $1 in
         --quick) quick=1 ;;
-        --build) build=$2 configure=0 && shift ;;
-        *) echo "usage: scripts/bench.sh [--quick] [--build DIR]" >&2 && exit 2 ;;
+        --build) (($# >= 2)) || usage; build=$2 configure=0 && shift ;;
+        *) usage ;;
     esac
     shift
 done
@@ -25,7 +26,7 @@ done
 log() { echo "== $*" >&2; }
 
 if ((configure)); then
-    scripts/setup.sh >/dev/null  # installs what is missing (and builds build/ on the way)
+    scripts/setup.sh test >/dev/null  # installs what is missing (and builds build/ on the way)
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPRITESKETCH_TESTS=OFF >/dev/null
 fi
 log "building in $build"
@@ -35,8 +36,9 @@ build=$(cd "$build" && pwd)
 bin=$build/bench
 program=$build/app/spritesketch
 
-rows=$(mktemp)
-trap 'rm -f "$rows"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+rows=$scratch/rows
 
 benchmarks() {
     if ((quick)); then
@@ -68,16 +70,15 @@ log "timer cadence (6.1 s)"
 # this one) shares the same abstract sockets.
 xvfb=""
 started=()
-scratch=()
+# shellcheck disable=SC2317  # called by the trap
 cleanup() {
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
     [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-    rm -f "$rows" "${scratch[@]}"
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
-fifo=$(mktemp -u)
+fifo=$scratch/display
 mkfifo "$fifo"
-scratch+=("$fifo")
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2 && exit 1; }
@@ -103,9 +104,18 @@ wakeups() { cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches:
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The nearest-rank percentile $1 (1 to 100) of the numbers on stdin.
 percentile() { sort -n | awk -v p="$1" '{ v[NR] = $1 } END { i = int((NR * p + 99) / 100); print v[i < 1 ? 1 : i] }'; }
+# Ends a program that window_probe started, and so not a child of this shell to wait for: it
+# is gone once /proc no longer has it, or once only its unreaped remains are left.
 stop() {
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
+    local state
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 100); do
+        state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || state=gone
+        [[ $state == gone || $state == Z ]] && return 0
+        sleep 0.05
+    done
+    echo "process $1 did not end within 5 s" >&2
+    exit 1
 }
 # The two sides of a comparison, in random order.
 sides() { printf '%s\n' peer ours | shuf; }
@@ -131,8 +141,7 @@ kb_peer=$(printf '%s\n' "${peer_rss[@]}" | median)
 # widget in turn, each started afresh; the moves of each side are pooled, enough of them that
 # the 99th percentile is not one slow spell of the machine.
 moves=$((quick ? 20 : 300))
-lat_ours=$(mktemp) lat_peer=$(mktemp)
-scratch+=("$lat_ours" "$lat_peer")
+lat_ours=$scratch/latency-ours lat_peer=$scratch/latency-peer
 for _ in $(seq $((quick ? 1 : 3))); do
     for who in $(sides); do
         if [[ $who == ours ]]; then
@@ -156,8 +165,22 @@ sleep 1
 cpu0=$(cpu_ns "$pid") wake0=$(wakeups "$pid")
 sleep "$seconds"
 cpu_idle=$(($(cpu_ns "$pid") - cpu0)) wake_idle=$(($(wakeups "$pid") - wake0))
-read -r wx wy < <(xwininfo -name Form1 | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')
-xdotool mousemove $((wx + 453)) $((wy + 214)) click 1  # the middle of Init
+# Init's middle, from the form's stored design; once Init has run, the green frame along the
+# sprite's track shows.
+read -r ix iy < <(awk '/^  object / { inside = ($2 == "Button1:") }
+    inside && $1 == "Left" { l = $3 } inside && $1 == "Top" { t = $3 }
+    inside && $1 == "Width" { w = $3 } inside && $1 == "Height" { h = $3 }
+    END { print int(l + w / 2), int(t + h / 2) }' "$root/form/Unit1.dfm")
+window=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1) ||
+    { echo "no window Form1 to click Init in" >&2 && exit 1; }
+xdotool mousemove --window "$window" "$ix" "$iy" click 1
+frame=""
+for _ in $(seq 20); do
+    frame=$(import -window "$window" -depth 8 -crop 1x1+100+19 -format '%[hex:p{0,0}]' info:)
+    [[ $frame == 008000 ]] && break
+    sleep 0.05
+done
+[[ $frame == 008000 ]] || { echo "Init did not start the sprite: the pixel on its track is #$frame" >&2 && exit 1; }
 # The floor animates over the same stretch, so that a slow spell of the machine hits both.
 ours=$pid
 launch "$bin/animation_floor"

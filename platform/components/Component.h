@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "components/Events.h"
-#include "components/Property.h"
 #include "system/Exceptions.h"
+#include "system/Property.h"
 
 class TObject {
 public:

@@ -9,7 +9,7 @@
 #include "design/PropertyTable.h"
 #include "process/Application.h"
 #include "qt/FormWindow.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 
 const PropertyTable& TScrollingWinControl::StoredProperties() const {
     static const PropertyTable table(
@@ -20,7 +20,7 @@ const PropertyTable& TScrollingWinControl::StoredProperties() const {
 
 TCustomForm::TCustomForm(TComponent* owner, const char* className, const TPublishedMethods& methods)
     : TScrollingWinControl(owner) {
-    SetNative(std::make_unique<Native>(std::make_unique<FormWindow>(*this)));
+    SetNativeWidget(std::make_unique<NativeWidget>(std::make_unique<FormWindow>(*this)));
     Window()->resize(0, 0);
     try {
         ReadFormDesign(*this, className, methods);
@@ -35,11 +35,11 @@ TCustomForm::~TCustomForm() {
     if (Application) Application->FormDestroyed(this);
     // The components' windows live inside the form's window: they go first.
     DestroyComponents();
-    DestroyNative();
+    DestroyNativeWidget();
 }
 
 FormWindow* TCustomForm::Window() const {
-    return static_cast<FormWindow*>(GetNative()->widget.get());
+    return static_cast<FormWindow*>(GetNativeWidget()->widget.get());
 }
 
 void TCustomForm::SetCaption(String caption) {
@@ -167,14 +167,6 @@ void TCustomForm::PaintClientArea(PixelRows frame, TRect clip) {
     ComposeLayers(frame, clip, ColorToPixel(Color), layers_);
 }
 
-void TCustomForm::Deliver(const std::function<void()>& event) noexcept {
-    Application->Guarded(this, event);
-}
-
-bool TCustomForm::DeliverPaint(const std::function<void()>& paint) noexcept {
-    return Application->GuardedPaint(paint);
-}
-
 void TCustomForm::CloseRequested() {
     if (Application->MainForm() == this) Application->Terminate();
 }
@@ -195,9 +187,9 @@ void TCustomForm::Loaded() {
     std::stable_sort(tabbed.begin(), tabbed.end(),
                      [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
     for (std::size_t i = 1; i < tabbed.size(); ++i)
-        QWidget::setTabOrder(tabbed[i - 1]->GetNative()->widget.get(),
-                             tabbed[i]->GetNative()->widget.get());
-    if (!tabbed.empty()) tabbed.front()->GetNative()->widget->setFocus();
+        QWidget::setTabOrder(tabbed[i - 1]->GetNativeWidget()->widget.get(),
+                             tabbed[i]->GetNativeWidget()->widget.get());
+    if (!tabbed.empty()) tabbed.front()->GetNativeWidget()->widget->setFocus();
 }
 
 namespace {

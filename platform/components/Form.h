@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -71,11 +70,6 @@ public:
     void ClientResized(std::int32_t width, std::int32_t height);
     void PaintClientArea(PixelRows frame, TRect clip);
 
-    // Every delivery from the client area's window runs through these, so that nothing a
-    // handler raises crosses the window system's dispatch (see TApplication::Guarded and
-    // GuardedPaint); a paint says whether it completed.
-    void Deliver(const std::function<void()>& event) noexcept;
-    bool DeliverPaint(const std::function<void()>& paint) noexcept;
     // The user closed the window: closing the main form ends the program.
     void CloseRequested();
 

@@ -72,7 +72,7 @@ void TApplication::ShowErrorBox(const String& text) {
     if (focus) focus->setFocus();
 }
 
-void TApplication::HandleException(TObject*) {
+void TApplication::HandleException() {
     // Whoever holds the mouse lets go first, so that the box can be answered.
     SetCaptureControl(nullptr);
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
@@ -99,7 +99,7 @@ void TApplication::PaintFailed() {
         try {
             std::rethrow_exception(failure);
         } catch (...) {
-            Application->HandleException(nullptr);
+            Application->HandleException();
         }
     });
 }

@@ -133,7 +133,7 @@ void EndLoopOnSessionEnd(QApplication& qt) {
         }
         if (Application) Application->Terminate();
     });
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = WakeLoop;
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);

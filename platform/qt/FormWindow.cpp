@@ -12,8 +12,10 @@
 
 #include "components/Form.h"
 #include "components/SystemColors.h"
+#include "process/Application.h"
+#include "qt/Cursor.h"
 #include "qt/Input.h"
-#include "qt/Native.h"
+#include "qt/Rects.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ std::optional<PixelRows> FormWindow::BackingStorePixels(QPainter& painter) {
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
-    bool painted = form_.DeliverPaint([&] {
+    bool painted = Application->Deliver(TApplication::Delivery::Paint, [&] {
         QPainter painter(this);
         if (std::optional<PixelRows> store = BackingStorePixels(painter)) {
             frame_ = Bitmap();
@@ -86,8 +88,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
     NotePointer(*event);
-    form_.Deliver(
-        [&] { form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+    Application->Deliver(TApplication::Delivery::Event, [&] {
+        form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event));
+    });
 }
 
 // The window system hands the second press of a double-click on as a double-click alone; to
@@ -98,13 +101,15 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
     NotePointer(*event);
-    form_.Deliver([&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event)); });
+    Application->Deliver(TApplication::Delivery::Event,
+                         [&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event)); });
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     NotePointer(*event);
-    form_.Deliver(
-        [&] { form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+    Application->Deliver(TApplication::Delivery::Event, [&] {
+        form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event));
+    });
 }
 
 // Alt+F4 closes the window as the system menu's Close does. Where a window manager keeps these
@@ -118,10 +123,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
-    form_.Deliver([&] { form_.ClientResized(width(), height()); });
+    Application->Deliver(TApplication::Delivery::Event,
+                         [&] { form_.ClientResized(width(), height()); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    form_.Deliver([&] { form_.CloseRequested(); });
+    Application->Deliver(TApplication::Delivery::Event, [&] { form_.CloseRequested(); });
 }

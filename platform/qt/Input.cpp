@@ -1,15 +1,6 @@
 #include "qt/Input.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <cmath>
-
-#include "system/Cursor.h"
-
-namespace {
-TPoint lastPointer;
-bool pointerSeen = false;
-}  // namespace
 
 TMouseButton ButtonOf(const QMouseEvent& event) {
     switch (event.button()) {
@@ -42,23 +33,4 @@ TPoint PointOf(const QMouseEvent& event) {
     QPointF p = event.position();
     return {static_cast<std::int32_t>(std::floor(p.x())),
             static_cast<std::int32_t>(std::floor(p.y()))};
-}
-
-void NotePointer(const QMouseEvent& event) {
-    QPointF p = event.globalPosition();
-    lastPointer = {static_cast<std::int32_t>(std::floor(p.x())),
-                   static_cast<std::int32_t>(std::floor(p.y()))};
-    pointerSeen = true;
-}
-
-bool GetCursorPos(TPoint* point) {
-    if (!point) return false;
-    // Where the window system can tell, ask it: the pointer may have moved since the last event.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QPoint p = QCursor::pos();
-        *point = {p.x(), p.y()};
-        return true;
-    }
-    *point = lastPointer;
-    return pointerSeen;
 }

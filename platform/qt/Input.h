@@ -9,6 +9,3 @@
 TMouseButton ButtonOf(const QMouseEvent& event);
 TShiftState ShiftOf(const QInputEvent& event);
 TPoint PointOf(const QMouseEvent& event);
-
-// Remembers where the pointer was last seen, for where the window system cannot be asked.
-void NotePointer(const QMouseEvent& event);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "CaseName.h"
+#include "Composite.h"
 #include "Harness.h"
 #include "Unit1.h"
 #include "components/Button.h"
@@ -229,10 +230,22 @@ void NoteWarning(QtMsgType type, const QMessageLogContext&, const QString& messa
     if (type == QtWarningMsg) warnings.push_back(message);
 }
 
+// A control over the whole client area whose paint runs `paintFault` first.
+std::function<void()> paintFault;
+class TFaultyPaint : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    Layer LayerToPaint() const override {
+        if (paintFault) paintFault();
+        return {BoundsRect(), nullptr, std::nullopt};
+    }
+};
+
 class PaintFaultTest : public ProbeTest {
 protected:
     void SetUp() override {
         ProbeTest::SetUp();
+        paintFault = nullptr;
         warnings.clear();
         previousHandler_ = qInstallMessageHandler(NoteWarning);
         // Like the real box, this one runs a loop of its own while it is open, and the window
@@ -244,7 +257,7 @@ protected:
         });
     }
     void TearDown() override {
-        Application->PaintFault = nullptr;
+        paintFault = nullptr;
         Application->SetErrorBoxPresenter(NoteBox);
         qInstallMessageHandler(previousHandler_);
         ProbeTest::TearDown();
@@ -254,9 +267,12 @@ protected:
 
 TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
     Create();
+    auto* faulty = new TFaultyPaint(ProbeForm);
+    faulty->SetBounds(0, 0, ProbeForm->ClientWidth, ProbeForm->ClientHeight);
+    faulty->Parent = ProbeForm;
     Pump();
     int paints = 0;
-    Application->PaintFault = [&] {
+    paintFault = [&] {
         ++paints;
         throw std::bad_alloc();
     };
@@ -272,9 +288,9 @@ TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
     EXPECT_EQ(warnings, std::vector<QString>{});
 
     // Once a paint has come through, the next failure is news again.
-    Application->PaintFault = nullptr;
+    paintFault = nullptr;
     WidgetOf(ProbeForm)->repaint();
-    Application->PaintFault = [] { throw Exception("paint"); };
+    paintFault = [] { throw Exception("paint"); };
     WidgetOf(ProbeForm)->repaint();
     Pump();
     ASSERT_EQ(ShownBoxes().size(), 2u);

@@ -8,7 +8,7 @@
 
 #include "components/Form.h"
 #include "process/Application.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 
 // One error box as the program would have shown it.
 struct ShownBox {
@@ -24,7 +24,7 @@ void NoteBox(const String& caption, const String& text);
 
 // The window behind a form or a windowed control.
 inline QWidget* WidgetOf(const TWinControl* control) {
-    return control->GetNative()->widget.get();
+    return control->GetNativeWidget()->widget.get();
 }
 
 // Real input through the window system's queue, in the form's client pixels, so that it takes

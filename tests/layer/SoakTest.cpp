@@ -81,7 +81,7 @@ TEST_F(SoakTest, LongSessionDoesNotGrow) {
             drawing = true;
         }
         mouse().Move(PointAt(i + 1));
-        Application->Guarded(Form1->Timer1, [] { Form1->Timer1->Tick(); });
+        Application->Deliver(TApplication::Delivery::Event, [] { Form1->Timer1->Tick(); });
         ++ticks;
         if (i + 1 == kWarmUp) warm = Measure();
     }
