@@ -170,6 +170,8 @@ read -r -t 10 display <"$root/display" || { echo "Xvfb did not start" >&2 && exi
 rm -f "$root/display"
 export DISPLAY=:$display
 
+disk_kb() { du -sk --one-file-system "$root" | cut -f1; }
+base_kb=$(disk_kb)
 failed=0
 log "scripts/run.sh as $user, on a fresh Debian $release ($suite), commit ${commit:0:12}"
 SECONDS=0
@@ -194,7 +196,10 @@ else
 fi
 kill "$run" 2>/dev/null || true
 wait "$run" 2>/dev/null || true
-run_packages=$(inside dpkg-query -W -f='.\n' | wc -l)
+# shellcheck disable=SC2016  # dpkg-query's own field syntax
+installed() { inside dpkg-query -W -f='${db:Status-Abbrev} ${Installed-Size}\n' | awk '/^ii/ { kb += $2; n++ } END { printf "%d packages (%.1f GB)", n, kb / 1e6 }'; }
+run_packages=$(installed)
+run_kb=$(disk_kb)
 
 log "scripts/test.sh as $user"
 SECONDS=0
@@ -204,8 +209,6 @@ else
     echo "FAIL scripts/test.sh after $SECONDS s"
     failed=1
 fi
-# shellcheck disable=SC2016  # dpkg-query's own field syntax
-installed=$(inside dpkg-query -W -f='${Installed-Size}\n' | awk '{ kb += $1; n++ } END { printf "%d packages, %.1f GB", n, kb / 1e6 }')
-echo "Debian $release: $run_packages packages after scripts/run.sh; after scripts/test.sh $installed installed," \
-    "$(du -sh --one-file-system "$root" | cut -f1) on disk in all"
+echo "Debian $release: $run_packages installed after scripts/run.sh, $(installed) after scripts/test.sh;" \
+    "on disk $(awk -v b="$base_kb" -v r="$run_kb" -v t="$(disk_kb)" 'BEGIN { printf "%.1f GB more than the base system after scripts/run.sh, %.1f GB after scripts/test.sh", (r - b) / 1e6, (t - b) / 1e6 }')"
 exit "$failed"
