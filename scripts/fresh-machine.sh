@@ -51,8 +51,11 @@ command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xwininfo >/dev/null || need+=(x11-utils)
 if ((${#need[@]})); then
     log "installing ${need[*]} on this machine"
-    apt-get -qq update >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get -qq install -y --no-install-recommends "${need[@]}" >/dev/null
+    # Runs for other releases may be installing the same at the same time.
+    mkdir -p "$cache"
+    flock "$cache/host-apt.lock" sh -c 'apt-get -qq update >/dev/null &&
+        DEBIAN_FRONTEND=noninteractive apt-get -qq install -y --no-install-recommends "$@" >/dev/null' \
+        sh "${need[@]}"
 fi
 
 # The Debian archive (and its security archive) that this machine's sources use, in either of
