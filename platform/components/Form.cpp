@@ -44,7 +44,7 @@ FormWindow* TCustomForm::Window() const {
 void TCustomForm::SetCaption(String caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
-    Window()->setWindowTitle(QString::fromStdString(caption_));
+    Window()->ShowTitle(QString::fromStdString(caption_));
 }
 
 std::int32_t TCustomForm::GetClientWidth() const {

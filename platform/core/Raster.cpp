@@ -31,6 +31,16 @@ public:
           remainderStep_(step - quotientStep_ * divisor),
           divisor_(divisor) {}
 
+    // From a quotient and remainder at the start and the quotient and remainder of the step
+    // already divided, remainders in [0, divisor).
+    FloorSteps(Int quotient, std::int64_t remainder, std::int64_t quotientStep,
+               std::int64_t remainderStep, std::int64_t divisor)
+        : quotient_(quotient),
+          remainder_(remainder),
+          quotientStep_(quotientStep),
+          remainderStep_(remainderStep),
+          divisor_(divisor) {}
+
     Int Value() const { return quotient_; }
     void Next() {
         quotient_ += quotientStep_;
@@ -56,6 +66,20 @@ std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, 
     return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, n - 1)};
 }
 
+// floor((n - 2 k d) / 2n) for k = first, first + 1, ..., with |d| <= n, so that the step
+// -2d / 2n lies within [-1, 1] and needs no division. Nor does the start where the line starts
+// at k = 0, as it does in the picture; elsewhere it is worked out in 64 bits where it fits, as
+// it does for all but end points thousands of millions of pixels apart.
+FloorSteps<std::int64_t> NearestOffsets(std::int64_t first, std::int64_t d, std::int64_t n) {
+    const std::int64_t quotientStep = d > 0 ? -1 : d == -n ? 1 : 0;
+    const std::int64_t remainderStep = -2 * d - quotientStep * 2 * n;
+    if (first == 0) return FloorSteps<std::int64_t>(0, n, quotientStep, remainderStep, 2 * n);
+    std::int64_t twice = 0, start = 0;
+    if (!__builtin_mul_overflow(2 * first, d, &twice) && !__builtin_sub_overflow(n, twice, &start))
+        return FloorSteps<std::int64_t>(start, -2 * d, 2 * n);
+    return FloorSteps<std::int64_t>(Wide{n} - 2 * Wide{first} * d, -2 * d, 2 * n);
+}
+
 TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
     const std::int64_t dx = std::int64_t{to.X} - from.X;
     const std::int64_t dy = std::int64_t{to.Y} - from.Y;
@@ -76,23 +100,40 @@ TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
     // Step k's pixel is the one nearest to the exact position, a tie going to the smaller
     // coordinate: minorStart + ceil(k * d / n - 1/2), that is minorStart minus
     // floor((n - 2 k d) / 2n), which changes by a fixed fraction from one step to the next.
-    FloorSteps<std::int64_t> offset(Wide{n} - 2 * Wide{first} * minorDelta, -2 * minorDelta, 2 * n);
-    // Both coordinates move one way only: the first and the last pixel drawn span the rest.
-    TPoint firstDrawn, lastDrawn;
-    bool drawn = false;
-    for (std::int64_t k = first; k <= last; ++k, offset.Next()) {
-        const std::int64_t minor = minorStart - offset.Value();
-        if (minor < 0 || minor >= minorLimit) continue;
-        const auto major = static_cast<std::int32_t>(majorStart + step * k);
-        const auto m = static_cast<std::int32_t>(minor);
-        const TPoint p = xMajor ? TPoint{major, m} : TPoint{m, major};
-        bitmap.Set(p.X, p.Y, color);
-        if (!drawn) firstDrawn = p, drawn = true;
-        lastDrawn = p;
+    FloorSteps<std::int64_t> offset = NearestOffsets(first, minorDelta, n);
+    // The line may enter the other axis's range late and leave it early, but as both
+    // coordinates move one way only, it never comes back: its pixels in the picture are one
+    // run of steps, and the first and the last of them span the rest.
+    auto inside = [minorLimit](std::int64_t minor) {
+        return static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorLimit);
+    };
+    std::int64_t k = first;
+    for (; k <= last && !inside(minorStart - offset.Value()); ++k) offset.Next();
+    if (k > last) return {};
+    const std::int64_t firstStep = k, firstMinor = minorStart - offset.Value();
+    // Copied out of the bitmap, whose fields a store of a pixel might overwrite as far as the
+    // compiler knows; and the pixel's place moved along with it, rather than worked out anew.
+    Pixel* const pixels = bitmap.Row(0);
+    const std::ptrdiff_t majorStride = xMajor ? 1 : bitmap.Width();
+    const std::ptrdiff_t minorStride = xMajor ? bitmap.Width() : 1;
+    std::int64_t minor = firstMinor, lastMinor = firstMinor;
+    std::ptrdiff_t at = (majorStart + step * k) * majorStride + minor * minorStride;
+    for (; k <= last && inside(minor); ++k) {
+        pixels[at] = color;
+        lastMinor = minor;
+        const std::int64_t before = offset.Value();
+        offset.Next();
+        const std::int64_t moved = before - offset.Value();
+        minor += moved;
+        at += step * majorStride + moved * minorStride;
     }
-    if (!drawn) return {};
-    return TRect(std::min(firstDrawn.X, lastDrawn.X), std::min(firstDrawn.Y, lastDrawn.Y),
-                 std::max(firstDrawn.X, lastDrawn.X) + 1, std::max(firstDrawn.Y, lastDrawn.Y) + 1);
+    const std::int64_t majorFirst = majorStart + step * firstStep;
+    const std::int64_t majorLast = majorStart + step * (k - 1);
+    const auto a = static_cast<std::int32_t>(std::min(majorFirst, majorLast));
+    const auto b = static_cast<std::int32_t>(std::max(majorFirst, majorLast) + 1);
+    const auto c = static_cast<std::int32_t>(std::min(firstMinor, lastMinor));
+    const auto d = static_cast<std::int32_t>(std::max(firstMinor, lastMinor) + 1);
+    return xMajor ? TRect(a, c, b, d) : TRect(c, a, d, b);
 }
 
 // Beyond any column that a segment's rows reach.

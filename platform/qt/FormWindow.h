@@ -14,7 +14,13 @@ class FormWindow : public QWidget {
 public:
     explicit FormWindow(TCustomForm& form);
 
+    // Shows `title` in the window's title bar. On the screen, the title goes to the window
+    // system behind whatever repaint the same event asked for, and only the latest of several
+    // titles set meanwhile is sent.
+    void ShowTitle(const QString& title);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -28,5 +34,6 @@ private:
     std::optional<PixelRows> BackingStorePixels(QPainter& painter);
 
     TCustomForm& form_;
+    std::optional<QString> pendingTitle_;
     Bitmap frame_;  // only where the backing store cannot be painted in place
 };

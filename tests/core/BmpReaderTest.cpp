@@ -22,6 +22,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 using Bytes = std::vector<std::uint8_t>;
 using Kind = BmpError::Kind;
 
@@ -185,8 +187,7 @@ TEST_P(BmpVariantTest, DecodesWhatWasWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, BmpVariantTest, testing::ValuesIn(Variants()),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllVariants, BmpVariantTest, testing::ValuesIn(Variants()), CaseName());
 
 // ---- Headers written byte by byte ----
 
@@ -239,10 +240,6 @@ struct ByteCase {
     std::function<Bytes()> make;
     std::vector<std::vector<Pixel>> rows;  // top row first
 };
-
-void PrintTo(const ByteCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class BmpByteLayoutTest : public testing::TestWithParam<ByteCase> {};
 
@@ -333,6 +330,13 @@ struct ChannelCase {
     std::uint32_t stored;
     Pixel expected;
 };
+
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    *os << std::hex << c.stored << " at " << std::dec << c.bitCount << " bits";
+    if (c.masks)
+        *os << std::hex << ", masks " << (*c.masks)[0] << " " << (*c.masks)[1] << " "
+            << (*c.masks)[2];
+}
 
 class BmpChannelTest : public testing::TestWithParam<ChannelCase> {};
 
@@ -472,8 +476,7 @@ std::vector<ErrorCase> Errors() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, BmpErrorTest, testing::ValuesIn(Errors()),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Headers, BmpErrorTest, testing::ValuesIn(Errors()), CaseName());
 
 // ---- A file cut short at each boundary ----
 
@@ -527,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"InMasks", BitFields40, 54 + 11, Kind::InvalidGraphic, "bit-field masks cut short"},
         CutCase{"AfterMasks", BitFields40, 54 + 12, std::nullopt},
         CutCase{"InV5Header", V5, 14 + 123, Kind::InvalidGraphic, "info header cut short"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // ---- Pixel data shorter than announced ----
 
@@ -683,7 +686,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 {2, 1, 2, 200, 2, 1},
                 {"......", "......", "......", "11..11"}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // ---- The largest pictures the reader admits ----
 

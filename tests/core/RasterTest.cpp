@@ -7,6 +7,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
 const Pixel kRed = MakePixel(255, 0, 0);

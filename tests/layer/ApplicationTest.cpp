@@ -22,6 +22,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 // A small form whose handlers fail on demand.
 class TProbeForm;
 TProbeForm* ProbeForm = nullptr;
@@ -123,8 +125,9 @@ protected:
 };
 
 TEST_F(ProbeTest, CreateFormStoresTheFormBeforeItsConstructorRuns) {
-    Create();
-    EXPECT_NE(ProbeForm, nullptr);
+    seenInConstructor = nullptr;
+    Application->CreateForm(&ProbeForm);
+    ASSERT_NE(seenInConstructor, nullptr);
     EXPECT_EQ(seenInConstructor, ProbeForm);
 }
 
@@ -200,6 +203,21 @@ TEST_F(ProbeTest, ClosingTheMainFormEndsTheLoopButKeepsTheForm) {
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(WidgetOf(ProbeForm)->isVisible());
     EXPECT_EQ(ProbeForm->Caption(), "Probe");
+}
+
+// A program that ends before its loop starts shows its main form and returns at once.
+TEST_F(ProbeTest, RunAfterTerminateShowsTheFormWithoutEnteringTheLoop) {
+    Application->CreateForm(&ProbeForm);
+    bool looped = false;
+    QTimer::singleShot(0, [&] {
+        looped = true;
+        QApplication::quit();
+    });
+    Application->Terminate();
+    Application->Run();
+    EXPECT_FALSE(looped);
+    EXPECT_TRUE(WidgetOf(ProbeForm)->isVisible());
+    Pump();  // the pending shot, so that it finds `looped` still alive
 }
 
 TEST_F(ProbeTest, TimerGoesOnTickingAfterAFailingTick) {
@@ -440,6 +458,16 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"UnknownClass", "Go: TButton", "Go: TKnob",
                    "Error reading Go at line 13 of the stored design TPROBEFORM: Class TKnob not "
                    "found"},
+        DesignCase{"NotABoolean", "    Enabled = False", "    Enabled = Maybe",
+                   "Error reading Ticker.Enabled at line 21 of the stored design TPROBEFORM: "
+                   "Invalid property value"},
+        DesignCase{"TwoComponentsOfOneName", "object Go: TButton", "object Pad: TButton",
+                   "Error reading Pad at line 13 of the stored design TPROBEFORM: A component "
+                   "named Pad already exists"},
+        DesignCase{"ComponentInsideAButton", "    OnClick = GoClick\n",
+                   "    OnClick = GoClick\n    object Inner: TTimer\n    end\n",
+                   "Error reading Go at line 19 of the stored design TPROBEFORM: TButton cannot "
+                   "hold other components"},
         DesignCase{"MissingEnd", "  end\n  object Go", "  object Go",
                    "Error reading the stored design TPROBEFORM at line 25: 'end' expected before "
                    "the end of the design"},
@@ -449,6 +477,17 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NoDesignAtAll", kProbeDesign, "",
                    "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
     CaseName());
+
+// The ends of what each kind of number may hold are read as they are.
+TEST_F(ProbeTest, ReadsTheSmallestValueOfEachKindOfNumber) {
+    String design = kProbeDesign;
+    design.replace(design.find("Interval = 10"), 13, "Interval = 0");
+    design.replace(design.find("Left = 0"), 8, "Left = -2147483648");
+    Use(design);
+    Create();
+    EXPECT_EQ(ProbeForm->Ticker->Interval(), 0u);
+    EXPECT_EQ(ProbeForm->Pad->Left(), INT32_MIN);
+}
 
 // An image shows its picture at its own size from its corner: a stored design may say so, and
 // may not ask for more.
@@ -558,6 +597,10 @@ struct BoxTextCase {
     const char* message;
     const char* shown;
 };
+
+void PrintTo(const BoxTextCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.message);
+}
 
 class ErrorBoxTextTest : public testing::TestWithParam<BoxTextCase> {};
 
