@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <array>
@@ -216,10 +217,12 @@ void PainterRepaints(benchmark::State& state, xcb_connection_t* x) {
                          QColor::fromRgb(ColorToPixel(Form1->Color)));
     widget.resize(w, h);
     widget.show();
-    // Shown once, at its final size, before the figures count.
+    // Shown and painted once, and what the window system says about it on the way handled,
+    // before the figures count.
     WaitUntilExposed(widget);
     for (int wait = 0; wait < 1000 && widget.Paints() == 0; ++wait)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(50);
     const std::size_t before = widget.Paints();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -228,7 +231,9 @@ void PainterRepaints(benchmark::State& state, xcb_connection_t* x) {
         if (x) RoundTrip(x);
     }
     if (widget.Paints() - before != i)
-        state.SkipWithError("a repaint painted nothing");
+        state.SkipWithError(("painted " + std::to_string(widget.Paints() - before) + " times for " +
+                             std::to_string(i) + " repaints")
+                                .c_str());
     else
         CheckShown(state, widget, i, x);
 }

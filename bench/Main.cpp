@@ -36,10 +36,13 @@ std::string FiguresOfChild(std::vector<char*> arguments) {
         figures.append(buffer, static_cast<std::size_t>(n));
     ::close(out[0]);
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return "";
-    return figures;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return "";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return figures;
+    std::cerr << "spritesketch_bench: a measuring process "
+              << (WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                      : "exited with status " + std::to_string(WEXITSTATUS(status)))
+              << '\n';
+    return "";
 }
 
 // A figure of one process depends on where that process got its memory and its processor;

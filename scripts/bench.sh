@@ -31,7 +31,7 @@ if ((configure)); then
 fi
 log "building in $build"
 cmake --build "$build" --target spritesketch spritesketch_bench timer_cadence minimal_window \
-    window_probe freehand_widget input_latency >&2
+    window_probe freehand_widget input_latency animation_floor >&2
 build=$(cd "$build" && pwd)
 bin=$build/bench
 program=$build/app/spritesketch
@@ -50,8 +50,13 @@ benchmarks() {
             --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 "$@" >>"$rows"
     fi
 }
+# A repaint's figure depends on the process that measured it (where its memory lies): those
+# rows are the median of several processes, with their range.
+processes=$((quick ? 2 : 5))
 log "benchmarks"
-benchmarks
+benchmarks --benchmark_filter='-^Repaint/'
+log "repaints, $processes processes"
+benchmarks --processes="$processes" --benchmark_filter='^Repaint/'
 # The decoders once more with huge pages for every allocation of the process, so that the
 # figures tell decoding apart from the page policy that our pictures alone ask for.
 log "decoders, huge pages for all"
@@ -79,6 +84,8 @@ xvfb=$!
 read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2 && exit 1; }
 log "whole program on Xvfb :$display"
 export DISPLAY=":$display"
+log "repaints to the screen, $processes processes"
+QT_QPA_PLATFORM=xcb benchmarks --processes="$processes" --benchmark_filter='^Screen/'
 
 # Starts a program from assets/, as a user would beside the sprites; sets `ms` (to its first
 # window) and `pid`.
@@ -91,8 +98,9 @@ launch() {
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # CPU time of every thread of the process so far, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
-# Times the main thread gave up the processor of its own accord: one per wakeup from a wait.
-wakeups() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"; }
+# Context switches of every thread so far: each wakeup from a wait ends in one, and each
+# preemption too.
+wakeups() { cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The nearest-rank percentile $1 (1 to 100) of the numbers on stdin.
 percentile() { sort -n | awk -v p="$1" '{ v[NR] = $1 } END { i = int((NR * p + 99) / 100); print v[i < 1 ? 1 : i] }'; }
@@ -149,8 +157,9 @@ done
 us_ours=$(median <"$lat_ours") us_peer=$(median <"$lat_peer")
 p99_ours=$(percentile 99 <"$lat_ours") p99_peer=$(percentile 99 <"$lat_peer")
 
-# CPU over a stretch of `seconds`, idle and then animating after a click on Init.
-seconds=$((quick ? 1 : 10))
+# CPU over a stretch of `seconds`, idle, and then over `moving` while the sprite moves after a
+# click on Init, beside the floor for that.
+seconds=$((quick ? 1 : 10)) moving=$((quick ? 1 : 60))
 launch "$program"
 sleep 1
 cpu0=$(cpu_ns "$pid") wake0=$(wakeups "$pid")
@@ -172,14 +181,21 @@ for _ in $(seq 20); do
     sleep 0.05
 done
 [[ $frame == 008000 ]] || { echo "Init did not start the sprite: the pixel on its track is #$frame" >&2 && exit 1; }
+# The floor animates over the same stretch, so that a slow spell of the machine hits both.
+ours=$pid
+launch "$bin/animation_floor"
+floor=$pid
 sleep 1
-cpu0=$(cpu_ns "$pid") wake0=$(wakeups "$pid")
-sleep "$seconds"
-cpu_anim=$(($(cpu_ns "$pid") - cpu0)) wake_anim=$(($(wakeups "$pid") - wake0))
-stop "$pid"
+cpu0=$(cpu_ns "$ours") wake0=$(wakeups "$ours") floor_cpu0=$(cpu_ns "$floor") floor_wake0=$(wakeups "$floor")
+sleep "$moving"
+cpu_anim=$(($(cpu_ns "$ours") - cpu0)) wake_anim=$(($(wakeups "$ours") - wake0))
+cpu_floor=$(($(cpu_ns "$floor") - floor_cpu0)) wake_floor=$(($(wakeups "$floor") - floor_wake0))
+stop "$ours"
+stop "$floor"
 
 awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer="$kb_peer" \
     -v idle="$cpu_idle" -v anim="$cpu_anim" -v wake_idle="$wake_idle" -v wake_anim="$wake_anim" \
+    -v cpu_floor="$cpu_floor" -v wake_floor="$wake_floor" -v moving="$moving" \
     -v seconds="$seconds" -v us_ours="$us_ours" -v us_peer="$us_peer" -v p99_ours="$p99_ours" \
     -v p99_peer="$p99_peer" 'BEGIN {
     peer = "QImage and QPainter freehand widget"
@@ -190,8 +206,8 @@ awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer
     r = ms_ours / ms_peer
     printf "| Start to visible window | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.15× | %s |\n", ms_ours, ms_peer, r, r <= 1.15 ? "met" : "missed"
     printf "| Resident memory after start | %.1f MB | minimal Qt 6 window, one button | %.1f MB | %.2f× | ≤ 35 MB | %s |\n", kb_ours / 1024, kb_peer / 1024, kb_ours / kb_peer, kb_ours / 1024 <= 35 ? "met" : "missed"
-    a = anim / (seconds * 1e7)
-    printf "| CPU while the sprite moves, %d s | %.3f %% of a core, %.1f wakeups/s | | | | ≤ 0.5 %% | %s |\n", seconds, a, wake_anim / seconds, a <= 0.5 ? "met" : "missed"
+    a = anim / (moving * 1e7); f = cpu_floor / (moving * 1e7); r = anim / cpu_floor
+    printf "| CPU while the sprite moves, %d s, all threads | %.3f %% of a core, %.1f wakeups/s | QTimer and update() of 30 × 20 at 10 Hz | %.3f %%, %.1f wakeups/s | %.2f× | ≤ 1.1× | %s |\n", moving, a, wake_anim / moving, f, wake_floor / moving, r, r <= 1.1 ? "met" : "missed"
     i = idle / (seconds * 1e7)
     printf "| CPU while idle, %d s | %.3f %% of a core, %d wakeups | | | | no periodic wakeups | %s |\n", seconds, i, wake_idle, wake_idle <= 1 ? "met" : "missed"
 }' >>"$rows"

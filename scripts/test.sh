@@ -32,8 +32,14 @@ find scripts tests .ci \( -name '*.sh' -o -path .ci/run \) -print0 | xargs -0 sh
 echo "== tests"
 run_tests build
 
+# The optimiser of a Release build warns of things that of the build above does not see.
+echo "== a Release build with warnings as errors, in build-release/"
+quietly "$logs/release-cmake.log" cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSPRITESKETCH_WERROR=ON
+quietly "$logs/release-build.log" cmake --build build-release
+
 echo "== benchmarks, one short run each, to see that they work (log: $logs/bench-quick.log)"
-quietly "$logs/bench-quick.log" scripts/bench.sh --quick --build build
+quietly "$logs/bench-quick.log" scripts/bench.sh --quick --build build-release
 
 echo "== tests under the address, leak and undefined-behaviour sanitizers, in build-asan/"
 quietly "$logs/asan-cmake.log" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -68,15 +68,14 @@ void Off(const DesignValueReader& values, const DesignValue& value) {
 
 const PropertyTable& TImage::StoredProperties() const {
     using V = DesignValueReader;
-    static const PropertyTable table(
-        &TGraphicControl::StoredProperties(),
-        {
-            Stored<&V::Boolean, &TImage::AutoSize>("AutoSize"),
-            Stored<&V::Boolean, &TImage::Transparent>("Transparent"),
-            Checked<&Off>("Stretch"),
-            Checked<&Off>("Center"),
-            Checked<&Off>("Proportional"),
-            Stored<&V::Boolean, &TImage::IncrementalDisplay>("IncrementalDisplay"),
-        });
+    static const PropertyTable table(&TGraphicControl::StoredProperties(),
+                                     {
+                                         Stored<&V::Boolean, &TImage::AutoSize>("AutoSize"),
+                                         Stored<&V::Boolean, &TImage::Transparent>("Transparent"),
+                                         Checked<&Off>("Stretch"),
+                                         Checked<&Off>("Center"),
+                                         Checked<&Off>("Proportional"),
+                                         Checked<&V::Boolean>("IncrementalDisplay"),
+                                     });
     return table;
 }

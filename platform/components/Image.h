@@ -20,7 +20,6 @@ public:
 
     bool AutoSize = false;
     bool Transparent = false;
-    bool IncrementalDisplay = false;
 
     Layer LayerToPaint() const override;
     const PropertyTable& StoredProperties() const override;

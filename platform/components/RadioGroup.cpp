@@ -18,6 +18,8 @@ struct TRadioGroup::Parts {
     QButtonGroup group;
     std::vector<QRadioButton*> radios;
     std::int32_t pendingIndex = -1;
+    bool fontKnown = false;     // the first layout by the group's font has run
+    bool layoutPosted = false;  // and if not, it is on its way
 };
 
 TRadioGroup::TRadioGroup(TComponent* owner)
@@ -99,7 +101,22 @@ void TRadioGroup::UpdateTabStop() {
     parts_->box->setFocusProxy(stop);
 }
 
+// The items are as high as the group's font makes them: the design's font, which the group
+// takes over from the form once the form's design has been read. Asking for its metrics costs
+// the font configuration, which the window can do without until it is on the screen; so until
+// the event loop's first turn the items have the whole height of their rows, and from then on
+// every layout, the first and those on each resize alike, is by the font.
 void TRadioGroup::Arrange() {
+    if (!parts_->fontKnown && !parts_->layoutPosted) {
+        parts_->layoutPosted = true;
+        QMetaObject::invokeMethod(
+            parts_->box,
+            [this] {
+                parts_->fontKnown = true;
+                Arrange();
+            },
+            Qt::QueuedConnection);
+    }
     const auto& radios = parts_->radios;
     if (radios.empty()) return;
     // Items fill the columns top to bottom, in rows of equal height below the frame's top.
@@ -109,12 +126,13 @@ void TRadioGroup::Arrange() {
     const int columnWidth = std::max(1, (GetWidth() - 10) / columns_);
     const int rowHeight = std::max(1, (GetHeight() - top - 4) / rows);
     for (int i = 0; i < count; ++i) {
-        int column = i / rows;
-        int row = i % rows;
-        int h = std::min(rowHeight, radios[static_cast<std::size_t>(i)]->sizeHint().height());
-        radios[static_cast<std::size_t>(i)]->setGeometry(
-            8 + column * columnWidth, top + row * rowHeight + (rowHeight - h) / 2, columnWidth - 2,
-            h);
+        QRadioButton* radio = radios[static_cast<std::size_t>(i)];
+        const int column = i / rows;
+        const int row = i % rows;
+        const int h =
+            parts_->fontKnown ? std::min(rowHeight, radio->sizeHint().height()) : rowHeight;
+        radio->setGeometry(8 + column * columnWidth, top + row * rowHeight + (rowHeight - h) / 2,
+                           columnWidth - 2, h);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
-// Remembers where the pointer was last seen, for GetCursorPos (system/Cursor.h) where the
-// window system cannot be asked.
-void NotePointer(const QMouseEvent& event);
+class QWidget;
+
+// Remembers where the pointer was last seen over `receiver`, for GetCursorPos
+// (system/Cursor.h) where the window system cannot be asked.
+void NotePointer(const QMouseEvent& event, const QWidget& receiver);

@@ -3,12 +3,14 @@
 #include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "components/Form.h"
 #include "components/SystemColors.h"
@@ -60,6 +62,30 @@ std::optional<PixelRows> FormWindow::BackingStorePixels(QPainter& painter) {
     return PixelRows(first, width(), height(), image->bytesPerLine() / 4);
 }
 
+namespace {
+const QEvent::Type kTitleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
+void FormWindow::ShowTitle(const QString& title) {
+    // Before the window is on the screen there is no repaint to go first.
+    if (!isVisible()) {
+        pendingTitle_.reset();
+        setWindowTitle(title);
+        return;
+    }
+    // Posted at low priority, so that a repaint posted by the same event reaches the screen
+    // first; pending events go with the window, so a title pending when it goes is dropped.
+    if (!pendingTitle_)
+        QCoreApplication::postEvent(this, new QEvent(kTitleEvent), Qt::LowEventPriority);
+    pendingTitle_ = title;
+}
+
+bool FormWindow::event(QEvent* event) {
+    if (event->type() != kTitleEvent) return QWidget::event(event);
+    if (pendingTitle_) setWindowTitle(*std::exchange(pendingTitle_, std::nullopt));
+    return true;
+}
+
 void FormWindow::paintEvent(QPaintEvent* event) {
     bool painted = Application->Deliver(TApplication::Delivery::Paint, [&] {
         QPainter painter(this);
@@ -87,9 +113,9 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-    NotePointer(*event);
+    NotePointer(*event, *this);
     Application->Deliver(TApplication::Delivery::Event, [&] {
-        form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event));
+        form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this));
     });
 }
 
@@ -100,15 +126,15 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-    NotePointer(*event);
+    NotePointer(*event, *this);
     Application->Deliver(TApplication::Delivery::Event,
-                         [&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event)); });
+                         [&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event, *this)); });
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-    NotePointer(*event);
+    NotePointer(*event, *this);
     Application->Deliver(TApplication::Delivery::Event, [&] {
-        form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event));
+        form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "qt/Input.h"
 
+#include <QWidget>
 #include <cmath>
 
 TMouseButton ButtonOf(const QMouseEvent& event) {
@@ -29,8 +30,23 @@ TShiftState ShiftOf(const QInputEvent& event) {
     return shift;
 }
 
-TPoint PointOf(const QMouseEvent& event) {
-    QPointF p = event.position();
-    return {static_cast<std::int32_t>(std::floor(p.x())),
-            static_cast<std::int32_t>(std::floor(p.y()))};
+namespace {
+
+// The position comes as the device position times the scale's inverse: a hair is added so
+// that a whole result one rounding below is not taken for the pixel before.
+std::int32_t PixelHolding(qreal logical) {
+    return static_cast<std::int32_t>(std::floor(logical + 1e-9));
+}
+
+}  // namespace
+
+TPoint PixelHolding(QPointF logical) {
+    return {PixelHolding(logical.x()), PixelHolding(logical.y())};
+}
+
+TPoint PointOf(const QMouseEvent& event, const QWidget& receiver) {
+    // The event's own position is rounded to the nearest logical pixel; its position in the
+    // window is not.
+    const QPoint offset = receiver.mapTo(receiver.window(), QPoint(0, 0));
+    return PixelHolding(event.scenePosition() - QPointF(offset));
 }

@@ -11,13 +11,13 @@
 #include "CaseName.h"
 #include "Composite.h"
 #include "Harness.h"
+#include "ResourceOverrides.h"
 #include "Unit1.h"
 #include "components/Button.h"
 #include "components/Canvas.h"
 #include "components/Image.h"
 #include "components/SystemColors.h"
 #include "components/Timer.h"
-#include "design/Resources.h"
 #include "process/WinApi.h"
 
 namespace {

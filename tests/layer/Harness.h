@@ -58,8 +58,22 @@ public:
         Release(*(path.end() - 1), button);
     }
 
+    // A press, moves and the release at positions between logical pixels, as a screen of
+    // higher density reports them.
+    void DragThrough(std::initializer_list<QPointF> path) {
+        auto it = path.begin();
+        held_ |= Qt::LeftButton;
+        Send(QEvent::MouseButtonPress, *it, Qt::LeftButton);
+        for (++it; it != path.end(); ++it) Send(QEvent::MouseMove, *it, Qt::NoButton);
+        held_ &= ~Qt::LeftButton;
+        Send(QEvent::MouseButtonRelease, *(path.end() - 1), Qt::LeftButton);
+    }
+
 private:
-    void Send(QEvent::Type type, TPoint at, Qt::MouseButton button);
+    void Send(QEvent::Type type, TPoint at, Qt::MouseButton button) {
+        Send(type, QPointF(at.X, at.Y), button);
+    }
+    void Send(QEvent::Type type, QPointF at, Qt::MouseButton button);
 
     QWindow* window_;
     Qt::MouseButtons held_;

@@ -1,5 +1,6 @@
 #include <QFontInfo>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "CaseName.h"
 #include "MainFormFixture.h"
@@ -60,6 +61,28 @@ TEST_F(MainFormTest, OpensAsDesigned) {
     EXPECT_EQ(QApplication::focusWidget(), button);
 }
 
+// The items are as high as the group's font makes them, the design's font that the group takes
+// over from the form, and a resize there and back leaves them where they were at start.
+TEST_F(MainFormTest, RadioItemsFollowTheDesignFontAndStayPutOverAResize) {
+    auto radios = WidgetOf(Form1->RadioGroup1)->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    auto placed = [&] { return std::vector<QRect>{radios[0]->geometry(), radios[1]->geometry()}; };
+    const std::vector<QRect> atStart = placed();
+
+    QFont design(QString::fromStdString(Form1->Font->Name));
+    design.setPixelSize(-Form1->Font->Height);
+    QRadioButton probe("1");
+    probe.setFont(design);
+    EXPECT_EQ(radios[0]->font(), design);
+    for (const QRect& item : atStart) EXPECT_EQ(item.height(), probe.sizeHint().height());
+
+    Form1->ClientWidth = 502;
+    Pump();
+    Form1->ClientWidth = 501;
+    Pump();
+    EXPECT_EQ(placed(), atStart);
+}
+
 TEST_F(MainFormTest, AnchorsFollowTheClientArea) {
     Form1->ClientWidth = 601;
     Form1->ClientHeight = 335;
@@ -108,6 +131,54 @@ TEST_F(MainFormTest, StrokeDrawsOnePixelSegmentsWithoutTheirEndAndRetitles) {
     EXPECT_EQ(CountOf(kBlack), 20);
     EXPECT_EQ(Form1->Image2->Tag, 0);
     EXPECT_EQ(Shown({15, 50}) & 0xFFFFFF, 0u);
+}
+
+// Notes the events of the kinds it watches, as any object receives them.
+class EventLog : public QObject {
+public:
+    explicit EventLog(std::vector<QEvent::Type> kinds) : kinds_(std::move(kinds)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EventLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::vector<QEvent::Type> seen;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver->isWidgetType() &&
+            std::find(kinds_.begin(), kinds_.end(), event->type()) != kinds_.end())
+            seen.push_back(event->type());
+        return false;
+    }
+
+private:
+    std::vector<QEvent::Type> kinds_;
+};
+
+// Each move's title reaches the window behind the repaint that the move asked for.
+TEST_F(MainFormTest, TitleOfAMoveFollowsItsRepaint) {
+    mouse().Press({10, 50});
+    EventLog log({QEvent::UpdateRequest, QEvent::WindowTitleChange});
+    mouse().Move({20, 50});
+    Pump();
+    EXPECT_EQ(WidgetOf(Form1)->windowTitle(), "20, 50");
+    EXPECT_EQ(log.seen,
+              (std::vector<QEvent::Type>{QEvent::UpdateRequest, QEvent::WindowTitleChange}));
+}
+
+// Of titles set before the event loop turns, the last alone is sent; one that is still on its
+// way when the form goes is dropped with it.
+TEST_F(MainFormTest, TitlesSetMeanwhileAreSentOnceOrDroppedWithTheForm) {
+    EventLog log({QEvent::WindowTitleChange});
+    for (const char* title : {"1, 1", "2, 2", "3, 3"}) Form1->Caption = title;
+    Pump();
+    EXPECT_EQ(WidgetOf(Form1)->windowTitle(), "3, 3");
+    EXPECT_EQ(log.seen.size(), 1u);
+
+    Form1->Caption = "4, 4";
+    delete Form1;
+    Form1 = nullptr;
+    Pump();
+    EXPECT_EQ(log.seen.size(), 1u);
 }
 
 TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {

@@ -1,10 +1,12 @@
 #include "components/Timer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Harness.h"
@@ -64,6 +66,19 @@ TEST(TimerTest, TicksEveryIntervalAndNoLongerWhenSwitchedOff) {
     EXPECT_EQ(RunningPeriods(), with(1500));
     timer.Enabled = false;
     EXPECT_EQ(RunningPeriods(), before);
+}
+
+// A loop kept busy over several intervals finds the timer due once, not once an interval, and
+// not again until the next interval has passed.
+TEST(TimerTest, TicksMissedWhileTheLoopWasBusyComeAsOne) {
+    TickCounter counter;
+    TTimer timer(nullptr);
+    timer.Interval = 50;
+    timer.OnTimer = TNotifyEvent::Bind<&TickCounter::Tick, TickCounter>(&counter);
+    std::this_thread::sleep_for(std::chrono::milliseconds(260));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.ticks, 1);
 }
 
 }  // namespace
