@@ -1,12 +1,10 @@
 // The process entry: it brings up the window system and the application object, hands over
 // to the program's WinMain, and tears everything down once WinMain returns.
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QString>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "process/Application.h"
+#include "process/SessionEnd.h"
 #include "process/WinApi.h"
 
 namespace {
@@ -113,37 +112,23 @@ private:
     bool noting_ = false;
 };
 
-// A session that ends (SIGTERM at log-off, SIGHUP when the terminal goes, SIGINT from it) ends
-// the loop as closing the main form does. The handler only wakes the loop; a second signal
-// finds the default action again and ends a process that no longer answers.
-int wakeUp[2] = {-1, -1};
-void WakeLoop(int) {
-    int saved = errno;
-    char byte = 1;
-    [[maybe_unused]] ssize_t ignored = ::write(wakeUp[1], &byte, 1);
-    errno = saved;
-}
-
 void EndLoopOnSessionEnd(QApplication& qt) {
-    if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, &qt);
-    QObject::connect(notifier, &QSocketNotifier::activated, [] {
-        char bytes[16];
-        while (::read(wakeUp[0], bytes, sizeof bytes) > 0) {
-        }
+    int told = CatchSessionEnd();
+    if (told < 0) return;
+    auto* notifier = new QSocketNotifier(told, QSocketNotifier::Read, &qt);
+    QObject::connect(notifier, &QSocketNotifier::activated, [told] {
+        DrainSessionEnd(told);
         if (Application) Application->Terminate();
     });
-    struct sigaction action {};
-    action.sa_handler = WakeLoop;
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     programName = DefaultTitle(argc > 0 ? argv[0] : nullptr);
+    // A write to a display that has gone then fails with EPIPE, and the toolkit reports the
+    // broken connection, instead of the process dying by the signal before it can.
+    std::signal(SIGPIPE, SIG_IGN);
     // The program takes no arguments, so the toolkit gets none of its own options either
     // (-platform, -style, -qwindowgeometry, -reverse and the rest): only the program's name.
     static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("spritesketch"), nullptr};

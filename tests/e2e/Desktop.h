@@ -70,6 +70,7 @@ public:
     // signal reads as 128 plus the signal.
     std::optional<int> WaitExit(milliseconds timeout);
     void Signal(int signal);
+    int Pid() const { return pid_; }
 
 private:
     int pid_ = -1;

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -22,9 +23,13 @@ std::string Slurp(const std::filesystem::path& path) {
 
 struct NoDisplayCase {
     const char* name;
-    const char* display;  // the variable's assignment, or its name alone to remove it
+    std::vector<std::string> display;  // assignments, or a variable's name alone to remove it
     const char* said;
 };
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NoDisplayTest : public testing::TestWithParam<NoDisplayCase> {};
 
@@ -34,19 +39,33 @@ TEST_P(NoDisplayTest, SaysWhichDisplayInOneLineAndFails) {
     std::filesystem::create_directories(log.parent_path());
     // Nothing else may lead the toolkit elsewhere: no Wayland, no session type, no platform
     // of its choosing (a name alone removes the variable).
-    Process program({SPRITESKETCH_PROGRAM}, log.parent_path(),
-                    {GetParam().display, "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"},
-                    log);
+    std::vector<std::string> env{"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE",
+                                 "QT_QPA_PLATFORM"};
+    // A compositor of another test may be listening in the session's own runtime directory.
+    env.push_back("XDG_RUNTIME_DIR=" + log.parent_path().string());
+    env.insert(env.end(), GetParam().display.begin(), GetParam().display.end());
+    Process program({SPRITESKETCH_PROGRAM}, log.parent_path(), env, log);
     EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1);  // not 134, an abort with a core dump
     EXPECT_EQ(Slurp(log), GetParam().said);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, NoDisplayTest,
-    testing::Values(NoDisplayCase{"Unset", "DISPLAY",
-                                  "spritesketch: cannot open an X display: DISPLAY is not set\n"},
-                    NoDisplayCase{"NobodyThere", "DISPLAY=:4999",
-                                  "spritesketch: cannot open the X display \":4999\"\n"}),
+    testing::Values(
+        NoDisplayCase{"Unset", {}, "spritesketch: cannot open an X display: DISPLAY is not set\n"},
+        NoDisplayCase{"NobodyThere",
+                      {"DISPLAY=:4999"},
+                      "spritesketch: cannot open the X display \":4999\"\n"},
+        NoDisplayCase{"WaylandNobodyThere",
+                      {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=nobody-here-4999"},
+                      "spritesketch: cannot open the Wayland display \"nobody-here-4999\"\n"},
+        NoDisplayCase{"WaylandUnset",
+                      {"QT_QPA_PLATFORM=wayland"},
+                      "spritesketch: cannot open the Wayland display \"wayland-0\"\n"},
+        NoDisplayCase{"EitherNobodyThere",
+                      {"WAYLAND_DISPLAY=nobody-here-4999", "DISPLAY=:4999"},
+                      "spritesketch: cannot open the Wayland display \"nobody-here-4999\" or "
+                      "the X display \":4999\"\n"}),
     CaseName());
 
 struct EndCase {
@@ -80,6 +99,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, SessionEndTest,
                                          EndCase{"Interrupt", SIGINT, false},
                                          EndCase{"TermWhileTheBoxIsOpen", SIGTERM, true}),
                          CaseName());
+
+// The signals as the kernel holds them for the running program, from /proc/<pid>/status.
+std::uint64_t SignalMask(int pid, const std::string& field) {
+    std::istringstream status(Slurp("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoull(line.substr(field.size() + 1), nullptr, 16);
+    throw std::runtime_error("no " + field + " in the program's status");
+}
+
+bool Has(std::uint64_t mask, int signal) {
+    return (mask >> (signal - 1)) & 1;
+}
+
+using SignalTest = ProgramTest;
+
+// A write to a display that has gone must fail with EPIPE, so that the toolkit can say the
+// connection broke, rather than end the program by the signal first.
+TEST_F(SignalTest, BrokenPipeIsIgnoredAndTheOthersKeepTheirDefaults) {
+    Launch({});
+    const std::uint64_t ignored = SignalMask(program_->Pid(), "SigIgn");
+    const std::uint64_t caught = SignalMask(program_->Pid(), "SigCgt");
+    EXPECT_TRUE(Has(ignored, SIGPIPE));
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) EXPECT_TRUE(Has(caught, signal)) << signal;
+    for (int signal : {SIGUSR1, SIGUSR2, SIGQUIT})
+        EXPECT_FALSE(Has(ignored | caught, signal)) << signal;
+}
 
 using ServerGoneTest = SessionEndTest;
 
