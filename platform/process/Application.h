@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <string_view>
 
 #include "components/Component.h"
 
@@ -34,12 +35,13 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // The error box for `e`, modal to the whole program; returns once it is dismissed.
-    void ShowException(const Exception& e);
+    // The error box for `e`, modal to the whole program; returns once it is dismissed. Where
+    // the box cannot be built, one line on stderr says the same.
+    void ShowException(const Exception& e) noexcept;
 
     // Reports the exception in flight: releases the mouse capture, drops an EAbort, shows
-    // anything else in the error box. Only call it from inside a catch block.
-    void HandleException(TObject* sender);
+    // anything else as ShowException does. Only call it from inside a catch block.
+    void HandleException(TObject* sender) noexcept;
 
     // Runs a delivery from the window system, so that nothing it raises crosses the window
     // system's dispatch.
@@ -81,8 +83,10 @@ public:
 
 private:
     void AddForm(TForm* form);
+    void Report(std::string_view message) noexcept;
     void ShowErrorBox(const String& text);
-    void PaintFailed();
+    void SayOnStderr(std::string_view message) const noexcept;
+    void PaintFailed() noexcept;
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
