@@ -16,6 +16,7 @@
 #include "components/Form.h"
 #include "design/Resources.h"
 #include "process/EmergencyReserve.h"
+#include "qt/Native.h"
 #include "qt/XpmImage.h"
 
 TApplication* Application = nullptr;
@@ -101,6 +102,13 @@ void TApplication::SayOnStderr(std::string_view message) const noexcept {
     [[maybe_unused]] ssize_t ignored = ::writev(STDERR_FILENO, pieces, 4);
 }
 
+// The window the box belongs to: the one the user was in, else the main form while it shows.
+QWidget* TApplication::BoxOwner() const {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* main = mainForm_ ? mainForm_->GetNative()->widget.get() : nullptr;
+    return main && main->isVisible() ? main : nullptr;
+}
+
 void TApplication::ShowErrorBox(const String& text) {
     if (presenter_) {
         presenter_(Title, text);
@@ -109,9 +117,11 @@ void TApplication::ShowErrorBox(const String& text) {
     QPointer<QWidget> active = QApplication::activeWindow();
     QPointer<QWidget> focus = QApplication::focusWidget();
     // A dialog's frame, without the minimise and maximise buttons that a window manager gives a
-    // box it takes for a plain window, and a bare OK as a message box has.
+    // box it takes for a plain window, and a bare OK as a message box has. Transient for its
+    // form, so that a window manager that minimises the box anyway (openbox offers it for every
+    // dialog) takes the form with it, and brings the box back with the form.
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
-                    QString::fromStdString(text), QMessageBox::Ok);
+                    QString::fromStdString(text), QMessageBox::Ok, BoxOwner());
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     // After the modality, which gives the box plain dialog flags again.

@@ -9,6 +9,7 @@
 
 class TCustomForm;
 class TForm;
+class QWidget;
 
 // The one application object: it owns the forms, runs the message loop and reports the
 // failures that reach it.
@@ -85,6 +86,7 @@ private:
     void AddForm(TForm* form);
     void Report(std::string_view message) noexcept;
     void ShowErrorBox(const String& text);
+    QWidget* BoxOwner() const;
     void SayOnStderr(std::string_view message) const noexcept;
     void PaintFailed() noexcept;
 

@@ -22,7 +22,7 @@ void WakeLoop(int) {
 
 int CatchSessionEnd() {
     if (wakeUp[0] < 0 && ::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = WakeLoop;
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);

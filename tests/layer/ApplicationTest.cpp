@@ -505,7 +505,6 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     struct Seen {
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        Qt::WindowFlags flags;
         Qt::WindowModality modality = Qt::NonModal;
         bool okHasIcon = true;
         int buttons = 0;
@@ -517,7 +516,6 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
         seen = {box->windowTitle(),
                 box->text(),
                 box->icon(),
-                box->windowFlags(),
                 box->windowModality(),
                 !box->button(QMessageBox::Ok)->icon().isNull(),
                 static_cast<int>(box->buttons().size())};
@@ -532,11 +530,7 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     EXPECT_EQ(seen.modality, Qt::ApplicationModal);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_FALSE(seen.okHasIcon);
-    // Without the customising hint the window manager picks the buttons of the frame itself.
-    EXPECT_TRUE(seen.flags.testFlag(Qt::Dialog));
-    EXPECT_TRUE(seen.flags.testFlag(Qt::CustomizeWindowHint));
-    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // What a window manager offers for the box is tested under one, end to end.
 }
 
 // Out of memory while reporting out of memory: the report needs no more than is left.
