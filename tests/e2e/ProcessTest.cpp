@@ -1,10 +1,13 @@
 // The program as a process: how it starts without a display, how it ends when the session
 // does or the X server goes, and what it makes of the toolkit's command-line options.
 
+#include <X11/keysym.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "CaseName.h"
@@ -125,6 +128,42 @@ TEST_F(SignalTest, BrokenPipeIsIgnoredAndTheOthersKeepTheirDefaults) {
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) EXPECT_TRUE(Has(caught, signal)) << signal;
     for (int signal : {SIGUSR1, SIGUSR2, SIGQUIT})
         EXPECT_FALSE(Has(ignored | caught, signal)) << signal;
+}
+
+// The lowest descriptor number the program has free: under a limit of that many, its next
+// open fails with EMFILE.
+int LowestFreeDescriptor(int pid) {
+    std::set<int> used;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+        used.insert(std::stoi(entry.path().filename().string()));
+    int lowest = 0;
+    while (used.count(lowest)) ++lowest;
+    return lowest;
+}
+
+using OutOfDescriptorsTest = SessionEndTest;
+
+// Every descriptor in use when Init is pressed: the open fails, and the box says so, though
+// the box's own window needs a descriptor too.
+TEST_F(OutOfDescriptorsTest, InitSaysItCannotOpenTheFileAndTheLoopGoesOn) {
+    Launch({"import.bmp"});
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(LowestFreeDescriptor(program_->Pid()));
+    ASSERT_EQ(prlimit(program_->Pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+    OpenErrorBox();
+    XWindow box = desktop_->TopLevels().back();
+    EXPECT_EQ(desktop_->Title(box), "spritesketch");
+    ASSERT_TRUE(desktop_->Ping(box, milliseconds(5000))) << "the box does not answer";
+    desktop_->Focus(box);
+    Key(XK_Return);
+    Await("the box answered", [&] {
+        auto windows = desktop_->TopLevels().size();
+        return windows == 1 ? "" : std::to_string(windows) + " top-level windows";
+    });
+    ASSERT_TRUE(desktop_->Ping(window_, milliseconds(5000))) << "the form does not answer";
+    desktop_->RequestClose(window_);
+    EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
 }
 
 using ServerGoneTest = SessionEndTest;
