@@ -17,6 +17,12 @@ namespace {
 
 using namespace Design;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -70,6 +76,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "spritesketch: cannot open the Wayland display \"nobody-here-4999\" or "
                       "the X display \":4999\"\n"}),
     CaseName());
+
+using StartUpLimitTest = ProgramTest;
+
+// Too few descriptors for a start: one line that says so, not one that blames the display, and
+// no death by a library's signal with its lines held back.
+TEST_F(StartUpLimitTest, TooFewDescriptorsAreSaidInOneLine) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+    for (int limit : {4, 7, 10, 19}) {
+        auto log = output_ / ("limit-" + std::to_string(limit) + ".log");
+        Process program({"prlimit", "--nofile=" + std::to_string(limit), SPRITESKETCH_PROGRAM},
+                        Scratch(), {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"},
+                        log);
+        EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1) << limit;
+        EXPECT_EQ(Slurp(log), "spritesketch: cannot start: at most " + std::to_string(limit) +
+                                  " files may be open, and it needs 20\n");
+    }
+}
 
 struct EndCase {
     const char* name;
