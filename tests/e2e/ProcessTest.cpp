@@ -189,6 +189,84 @@ TEST_F(OutOfDescriptorsTest, InitSaysItCannotOpenTheFileAndTheLoopGoesOn) {
     EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
 }
 
+// A 4096 x 4096 32-bit picture, 64 MiB once read, whose pixels stop after a few rows.
+void WriteLargeCutShortPicture(const std::filesystem::path& file) {
+    auto u16 = [](std::string& out, unsigned v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](std::string& out, std::uint32_t v) {
+        u16(out, v & 0xFFFF);
+        u16(out, v >> 16);
+    };
+    const std::uint32_t side = 4096, pixels = side * side * 4;
+    std::string bmp = "BM";
+    u32(bmp, 54 + pixels);  // the size the file claims
+    u32(bmp, 0);
+    u32(bmp, 54);    // where the pixels start
+    u32(bmp, 40);    // BITMAPINFOHEADER
+    u32(bmp, side);  // width
+    u32(bmp, side);  // height, bottom-up
+    u16(bmp, 1);     // planes
+    u16(bmp, 32);    // bits per pixel
+    u32(bmp, 0);     // BI_RGB
+    for (int i = 0; i < 5; ++i) u32(bmp, 0);
+    bmp.append(4 * side * 4, '\x40');  // four rows
+    std::ofstream(file, std::ios::binary) << bmp;
+}
+
+std::int64_t AddressSpaceKb(int pid) {
+    std::istringstream status(Slurp("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoll(line.substr(7));
+    throw std::runtime_error("no VmSize in the program's status");
+}
+
+using OutOfMemoryTest = SessionEndTest;
+
+// Under limits of the address space across the band where the picture fits and what comes
+// after it may not, each Init either loads the picture or says in its box that memory ran out,
+// and the program goes on; never a crash.
+TEST_F(OutOfMemoryTest, InitUnderALimitLoadsOrSaysSoAndTheLoopGoesOn) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+    Launch({});
+    WriteLargeCutShortPicture(Scratch() / "import.bmp");
+    const int pid = program_->Pid();
+    int boxes = 0, loads = 0;
+    for (std::int64_t extraKb = 63 * 1024; extraKb <= 67 * 1024; extraKb += 64) {
+        SCOPED_TRACE("address space limit " + std::to_string(extraKb) + " kB over what is used");
+        rlimit limit{};
+        limit.rlim_cur = static_cast<rlim_t>(AddressSpaceKb(pid) + extraKb) * 1024;
+        limit.rlim_max = RLIM_INFINITY;
+        ASSERT_EQ(prlimit(pid, RLIMIT_AS, &limit, nullptr), 0);
+        Click(Centre(kButton));
+        // Answered once the click has been handled, or once the box has opened over it; the
+        // second once a paint that failed after it has had its box opened too.
+        for (int ping = 0; ping < 2; ++ping)
+            ASSERT_TRUE(desktop_->Ping(window_, milliseconds(20000))) << "no answer";
+        limit.rlim_cur = RLIM_INFINITY;
+        ASSERT_EQ(prlimit(pid, RLIMIT_AS, &limit, nullptr), 0);
+        std::vector<XWindow> windows = desktop_->TopLevels();
+        ASSERT_FALSE(program_->WaitExit(milliseconds(0))) << "the program ended";
+        if (windows.size() == 2) {
+            ++boxes;
+            desktop_->Focus(windows.back() == window_ ? windows.front() : windows.back());
+            Key(XK_Return);
+            Await("the box answered", [&] {
+                auto n = desktop_->TopLevels().size();
+                return n == 1 ? "" : std::to_string(n) + " top-level windows";
+            });
+            desktop_->Focus(window_);
+        } else {
+            ++loads;
+        }
+    }
+    EXPECT_GT(boxes, 0);
+    EXPECT_GT(loads, 0);
+    EXPECT_EQ(Slurp(output_ / "program.log").find("spritesketch:"), std::string::npos)
+        << "a report went to stderr instead of the box";
+}
+
 using ServerGoneTest = SessionEndTest;
 
 TEST_F(ServerGoneTest, EndsAtOnceAndSaysSo) {
