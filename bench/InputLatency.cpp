@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
         XFlush(x);
         bool shown = false;
         while (!(shown = IsBlack(x, window, cx, cy)) &&
-               Clock::now() - start < std::chrono::seconds(1))
-            ;
+               Clock::now() - start < std::chrono::seconds(1));
         const auto us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         if (!shown) ++failures;
         if (i >= kWarmUp) std::printf("%.1f\n", us);

@@ -9,7 +9,7 @@
 
 #include "BmpBuilder.h"
 #include "process/Application.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ Scene::Scene(int width, int height, bool shown) {
     Form1->ClientHeight = height;
     if (shown) {
         Form1->Show();
-        QWindow* window = Form1->GetNative()->widget->windowHandle();
+        QWindow* window = Form1->GetNativeWidget()->widget->windowHandle();
         for (int i = 0; i < 1000 && !(window && window->isExposed()); ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (!window || !window->isExposed()) throw std::runtime_error("the window never showed");

@@ -8,13 +8,13 @@
 
 #include "Report.h"
 #include "Scene.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 
 namespace {
 
 class Pointer {
 public:
-    Pointer() : window_(Form1->GetNative()->widget->windowHandle()) {}
+    Pointer() : window_(Form1->GetNativeWidget()->widget->windowHandle()) {}
 
     void Send(QEvent::Type type, TPoint at, Qt::MouseButtons held, Qt::MouseButton button) {
         QPointF local(at.X, at.Y);

@@ -10,7 +10,7 @@ seconds=${1:-60}
 workers=${2:-1}
 build=$root/build-fuzz
 
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-19 >/dev/null
 source scripts/quietly.sh
 quietly "$build/build.log" cmake --build "$build"
 rm -rf "$build/seeds"
@@ -22,14 +22,16 @@ mkdir -p "$build/seeds/compose" "$build/corpus/bmp" "$build/corpus/design" \
 # break the memory limit, which is meant for what the readers themselves keep.
 export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=10
 
-# The processes of one harness share its corpus; each writes its own log, fuzz-<n>.log.
+# The processes of one harness share its corpus; each writes its own log, fuzz-<n>.log. Each
+# harness runs in a process group of its own, led by its first process, so that all of its
+# processes can be stopped together.
 run() {
     local name=$1 logs=$build/logs/$1 dict=()
     [[ -f $root/fuzz/$name.dict ]] && dict=(-dict="$root/fuzz/$name.dict")
     rm -rf "$logs"
     mkdir -p "$logs"
     cd "$logs"
-    "$build/${name}_fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" \
+    exec setsid "$build/${name}_fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" \
         -rss_limit_mb=256 -timeout=2 "${dict[@]}" \
         -artifact_prefix="$build/findings/" "$build/corpus/$name" "$build/seeds/$name" \
         "$root/fuzz/regressions" \
@@ -44,16 +46,27 @@ summary() {
          END { printf "%d executions, cov %d, ft %d\n", runs, cov, ft }' "$build/logs/$1"/fuzz-*.log
 }
 
+# Stopped from outside (a time-out, Ctrl+C), the fuzzers stop too.
+declare -A group=()
+# shellcheck disable=SC2317  # called by the traps
+stop_all() {
+    local pid
+    for pid in "${group[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+}
+trap 'stop_all; exit 130' INT
+trap 'stop_all; exit 143' TERM
+trap stop_all EXIT
+
 start=$SECONDS
-run bmp &
-bmp=$!
-run design &
-design=$!
-run compose &
-compose=$!
+for name in bmp design compose; do
+    run "$name" &
+    group[$name]=$!
+done
 status=0
 for name in bmp design compose; do
-    if wait "${!name}"; then
+    wait "${group[$name]}" && ended=0 || ended=$?
+    unset "group[$name]"
+    if ((ended == 0)); then
         echo "$name: $(summary "$name") in $((SECONDS - start)) s"
     else
         status=1

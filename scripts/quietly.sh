@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the set-up and test scripts.
 # quietly LOG COMMAND...: runs a step with its whole output in LOG; on failure shows the log's
 # tail and stops the script.

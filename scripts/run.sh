@@ -2,6 +2,6 @@
 # Sets everything up, builds, and starts spritesketch beside its sample sprites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run
 cd assets
 exec ../build/app/spritesketch

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 logs=build/logs
-scripts/setup.sh -DSPRITESKETCH_WERROR=ON
+scripts/setup.sh test -DSPRITESKETCH_WERROR=ON
 
 source scripts/quietly.sh
 
@@ -22,16 +22,24 @@ run_tests() {
     fi
 }
 
-echo "== formatting"
-# The sources are listed without git, so that a clone owned by another user checks as well.
-find app form platform tests bench fuzz tools desktop -name '*.cpp' -o -name '*.h' |
-    xargs clang-format --dry-run --Werror
+echo "== formatting, and the shell scripts"
+# The files are listed without git, so that a clone owned by another user checks as well. The
+# formatter is clang-format 19 on every release, so that the verdict is the same on each.
+find app form platform tests bench fuzz tools desktop \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format-19 --dry-run --Werror
+find scripts tests .ci \( -name '*.sh' -o -path .ci/run \) -print0 | xargs -0 shellcheck -x
 
 echo "== tests"
 run_tests build
 
+# The optimiser of a Release build warns of things that of the build above does not see.
+echo "== a Release build with warnings as errors, in build-release/"
+quietly "$logs/release-cmake.log" cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSPRITESKETCH_WERROR=ON
+quietly "$logs/release-build.log" cmake --build build-release
+
 echo "== benchmarks, one short run each, to see that they work (log: $logs/bench-quick.log)"
-quietly "$logs/bench-quick.log" scripts/bench.sh --quick --build build
+quietly "$logs/bench-quick.log" scripts/bench.sh --quick --build build-release
 
 echo "== tests under the address, leak and undefined-behaviour sanitizers, in build-asan/"
 quietly "$logs/asan-cmake.log" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

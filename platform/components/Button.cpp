@@ -1,47 +1,25 @@
 #include "components/Button.h"
 
-#include <QKeyEvent>
-#include <QPushButton>
-
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
-#include "process/Application.h"
-#include "qt/Native.h"
+#include "qt/ButtonWidget.h"
+#include "qt/NativeWidget.h"
 
 namespace {
-
 [[maybe_unused]] const bool registered = RegisterComponentClass<TButton>("TButton");
-
-// Enter on a focused button clicks it, as Space does.
-class ButtonWidget : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            event->modifiers() == Qt::NoModifier) {
-            animateClick();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
-
 }  // namespace
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
-    auto widget = std::make_unique<ButtonWidget>();
+    auto widget = std::make_unique<ButtonWidget>(*this);
     widget->setAutoDefault(false);
     widget->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(widget.get(), &QPushButton::clicked,
-                     [this] { Application->Guarded(this, [this] { Click(); }); });
-    SetNative(std::make_unique<Native>(std::move(widget)));
+    SetNativeWidget(std::make_unique<NativeWidget>(std::move(widget)));
 }
 
 void TButton::SetCaption(String caption) {
     caption_ = std::move(caption);
-    static_cast<QPushButton*>(GetNative()->widget.get())->setText(QString::fromStdString(caption_));
+    static_cast<QPushButton*>(GetNativeWidget()->widget.get())
+        ->setText(QString::fromStdString(caption_));
 }
 
 void TButton::Click() {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "components/Events.h"
-#include "components/Property.h"
 #include "system/Exceptions.h"
+#include "system/Property.h"
 
 class TObject {
 public:
@@ -32,8 +32,6 @@ public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
 
-    TComponent* Owner() const { return owner_; }
-    const std::vector<TComponent*>& Components() const { return components_; }
     TComponent* FindComponent(const String& name) const;
     const PropertyTable& StoredProperties() const override;
 

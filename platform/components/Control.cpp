@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "design/PropertyTable.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
+#include "qt/Rects.h"
 
 namespace {
 TControl* captureControl = nullptr;
@@ -108,24 +109,24 @@ TWinControl::~TWinControl() {
     // Children leave before the window that holds theirs goes.
     while (!graphicControls_.empty()) graphicControls_.back()->SetParent(nullptr);
     while (!winControls_.empty()) winControls_.back()->SetParent(nullptr);
-    DestroyNative();
+    DestroyNativeWidget();
 }
 
-void TWinControl::SetNative(std::unique_ptr<Native> native) {
-    native_ = std::move(native);
+void TWinControl::SetNativeWidget(std::unique_ptr<NativeWidget> widget) {
+    nativeWidget_ = std::move(widget);
 }
-void TWinControl::DestroyNative() {
-    native_.reset();
+void TWinControl::DestroyNativeWidget() {
+    nativeWidget_.reset();
 }
 
 void TWinControl::InsertControl(TControl* control) {
     if (control->IsWindowed()) {
         auto* child = static_cast<TWinControl*>(control);
         winControls_.push_back(child);
-        if (child->native_ && native_) {
-            child->native_->widget->setParent(native_->widget.get());
-            child->native_->widget->setGeometry(ToQRect(child->BoundsRect()));
-            child->native_->widget->show();
+        if (child->nativeWidget_ && nativeWidget_) {
+            child->nativeWidget_->widget->setParent(nativeWidget_->widget.get());
+            child->nativeWidget_->widget->setGeometry(ToQRect(child->BoundsRect()));
+            child->nativeWidget_->widget->show();
         }
     } else {
         graphicControls_.push_back(static_cast<TGraphicControl*>(control));
@@ -137,7 +138,7 @@ void TWinControl::RemoveControl(TControl* control) {
     if (control->IsWindowed()) {
         auto* child = static_cast<TWinControl*>(control);
         std::erase(winControls_, child);
-        if (child->native_) child->native_->widget->setParent(nullptr);
+        if (child->nativeWidget_) child->nativeWidget_->widget->setParent(nullptr);
     } else {
         std::erase(graphicControls_, static_cast<TGraphicControl*>(control));
         InvalidateRect(control->BoundsRect());
@@ -147,7 +148,7 @@ void TWinControl::RemoveControl(TControl* control) {
 void TWinControl::MoveToFront(TControl* control) {
     if (control->IsWindowed()) {
         auto* child = static_cast<TWinControl*>(control);
-        if (child->native_) child->native_->widget->raise();
+        if (child->nativeWidget_) child->nativeWidget_->widget->raise();
         return;
     }
     auto* graphic = static_cast<TGraphicControl*>(control);
@@ -156,13 +157,13 @@ void TWinControl::MoveToFront(TControl* control) {
 }
 
 void TWinControl::InvalidateRect(TRect clientRect) {
-    if (native_ && !clientRect.IsEmpty()) native_->widget->update(ToQRect(clientRect));
+    if (nativeWidget_ && !clientRect.IsEmpty()) nativeWidget_->widget->update(ToQRect(clientRect));
 }
 
 void TWinControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                             std::int32_t height) {
     TControl::SetBounds(left, top, width, height);
-    if (native_ && GetParent()) native_->widget->setGeometry(ToQRect(BoundsRect()));
+    if (nativeWidget_ && GetParent()) nativeWidget_->widget->setGeometry(ToQRect(BoundsRect()));
 }
 
 const PropertyTable& TWinControl::StoredProperties() const {

@@ -84,7 +84,7 @@ public:
 
     // What the control shows in its parent's client area, asked afresh for each repaint that
     // meets its bounds.
-    virtual Layer LayerToPaint() = 0;
+    virtual Layer LayerToPaint() const = 0;
 };
 
 // A control with a window of its own, lying above every graphic control of its parent.
@@ -106,12 +106,12 @@ public:
                    std::int32_t height) override;
     const PropertyTable& StoredProperties() const override;
 
-    struct Native;
-    Native* GetNative() const { return native_.get(); }
+    struct NativeWidget;
+    NativeWidget* GetNativeWidget() const { return nativeWidget_.get(); }
 
 protected:
-    void SetNative(std::unique_ptr<Native> native);
-    void DestroyNative();
+    void SetNativeWidget(std::unique_ptr<NativeWidget> widget);
+    void DestroyNativeWidget();
 
 private:
     friend class TControl;
@@ -121,7 +121,7 @@ private:
 
     std::vector<TGraphicControl*> graphicControls_;
     std::vector<TWinControl*> winControls_;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<NativeWidget> nativeWidget_;
 };
 
 // The control that holds the mouse capture, if any: it receives every mouse event until the

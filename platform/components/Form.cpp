@@ -9,18 +9,17 @@
 #include "design/PropertyTable.h"
 #include "process/Application.h"
 #include "qt/FormWindow.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 
 const PropertyTable& TScrollingWinControl::StoredProperties() const {
-    static const PropertyTable table(
-        &TWinControl::StoredProperties(),
-        {Stored<&DesignValueReader::Boolean, &TScrollingWinControl::AutoScroll>("AutoScroll")});
+    static const PropertyTable table(&TWinControl::StoredProperties(),
+                                     {Checked<&DesignValueReader::Boolean>("AutoScroll")});
     return table;
 }
 
 TCustomForm::TCustomForm(TComponent* owner, const char* className, const TPublishedMethods& methods)
     : TScrollingWinControl(owner) {
-    SetNative(std::make_unique<Native>(std::make_unique<FormWindow>(*this)));
+    SetNativeWidget(std::make_unique<NativeWidget>(std::make_unique<FormWindow>(*this)));
     Window()->resize(0, 0);
     try {
         ReadFormDesign(*this, className, methods);
@@ -35,17 +34,17 @@ TCustomForm::~TCustomForm() {
     if (Application) Application->FormDestroyed(this);
     // The components' windows live inside the form's window: they go first.
     DestroyComponents();
-    DestroyNative();
+    DestroyNativeWidget();
 }
 
 FormWindow* TCustomForm::Window() const {
-    return static_cast<FormWindow*>(GetNative()->widget.get());
+    return static_cast<FormWindow*>(GetNativeWidget()->widget.get());
 }
 
 void TCustomForm::SetCaption(String caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
-    Window()->setWindowTitle(QString::fromStdString(caption_));
+    Window()->ShowTitle(QString::fromStdString(caption_));
 }
 
 std::int32_t TCustomForm::GetClientWidth() const {
@@ -167,14 +166,6 @@ void TCustomForm::PaintClientArea(PixelRows frame, TRect clip) {
     ComposeLayers(frame, clip, ColorToPixel(Color), layers_);
 }
 
-void TCustomForm::Deliver(const std::function<void()>& event) noexcept {
-    Application->Guarded(this, event);
-}
-
-bool TCustomForm::DeliverPaint(const std::function<void()>& paint) noexcept {
-    return Application->GuardedPaint(paint);
-}
-
 void TCustomForm::CloseRequested() {
     if (Application->MainForm() == this) Application->Terminate();
 }
@@ -195,9 +186,9 @@ void TCustomForm::Loaded() {
     std::stable_sort(tabbed.begin(), tabbed.end(),
                      [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
     for (std::size_t i = 1; i < tabbed.size(); ++i)
-        QWidget::setTabOrder(tabbed[i - 1]->GetNative()->widget.get(),
-                             tabbed[i]->GetNative()->widget.get());
-    if (!tabbed.empty()) tabbed.front()->GetNative()->widget->setFocus();
+        QWidget::setTabOrder(tabbed[i - 1]->GetNativeWidget()->widget.get(),
+                             tabbed[i]->GetNativeWidget()->widget.get());
+    if (!tabbed.empty()) tabbed.front()->GetNativeWidget()->widget->setFocus();
 }
 
 namespace {
@@ -237,9 +228,9 @@ const PropertyTable& TCustomForm::StoredProperties() const {
             Stored<&V::Integer, &SetFontHeight>("Font.Height"),
             Stored<&V::Text, &SetFontName>("Font.Name"),
             Checked<&FontStyle>("Font.Style"),
-            Stored<&V::Boolean, &TCustomForm::OldCreateOrder>("OldCreateOrder"),
-            Stored<&V::Integer, &TCustomForm::PixelsPerInch>("PixelsPerInch"),
-            Stored<&V::Integer, &TCustomForm::TextHeight>("TextHeight"),
+            Checked<&V::Boolean>("OldCreateOrder"),
+            Checked<&V::Integer>("PixelsPerInch"),
+            Checked<&V::Integer>("TextHeight"),
             Stored<&V::Pair, &TCustomForm::SetDesignSize>("DesignSize"),
         });
     return table;

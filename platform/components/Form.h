@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,7 +21,6 @@ struct TFont : public TObject {
 class TScrollingWinControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
-    bool AutoScroll = true;
     const PropertyTable& StoredProperties() const override;
 };
 
@@ -52,9 +50,6 @@ public:
     TColor Color = clBtnFace;
     TFont* const Font = &font_;
     bool DoubleBuffered = false;
-    bool OldCreateOrder = false;
-    std::int32_t PixelsPerInch = 96;
-    std::int32_t TextHeight = 13;
 
     TPoint ScreenToClient(TPoint screen) const override;
     void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
@@ -71,11 +66,6 @@ public:
     void ClientResized(std::int32_t width, std::int32_t height);
     void PaintClientArea(PixelRows frame, TRect clip);
 
-    // Every delivery from the client area's window runs through these, so that nothing a
-    // handler raises crosses the window system's dispatch (see TApplication::Guarded and
-    // GuardedPaint); a paint says whether it completed.
-    void Deliver(const std::function<void()>& event) noexcept;
-    bool DeliverPaint(const std::function<void()>& paint) noexcept;
     // The user closed the window: closing the main form ends the program.
     void CloseRequested();
 

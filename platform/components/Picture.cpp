@@ -49,7 +49,9 @@ String LowerExtension(const String& fileName) {
 void TPicture::LoadFromFile(const String& fileName) {
     String ext = LowerExtension(fileName);
     if (ext != "bmp") throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
-    BmpResult result = ReadBmpFile(fileName);
+    BmpResult result = ReadBmpFile(fileName, kMaxBmpPixels, std::move(spare_));
     if (auto* error = std::get_if<BmpError>(&result)) Raise(*error, fileName);
+    std::unique_ptr<TBitmap> replaced = std::move(graphic_);
     SetGraphic(std::make_unique<TBitmap>(std::get<Bitmap>(std::move(result))));
+    if (replaced) spare_ = replaced->TakeImage();
 }

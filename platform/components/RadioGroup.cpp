@@ -1,91 +1,25 @@
 #include "components/RadioGroup.h"
 
 #include <QButtonGroup>
-#include <QKeyEvent>
-#include <QPainter>
 #include <QRadioButton>
 
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
-#include "qt/Native.h"
+#include "qt/GroupFrame.h"
+#include "qt/NativeWidget.h"
+#include "qt/RadioWidget.h"
 
 namespace {
-
 [[maybe_unused]] const bool registered = RegisterComponentClass<TRadioGroup>("TRadioGroup");
-
-// The arrow keys step through the group's items in their order, whatever the columns, and
-// choose the item they land on; past either end they wrap round.
-class RadioWidget : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        int step = 0;
-        switch (event->key()) {
-            case Qt::Key_Left:
-            case Qt::Key_Up:
-                step = -1;
-                break;
-            case Qt::Key_Right:
-            case Qt::Key_Down:
-                step = 1;
-                break;
-            default:
-                break;
-        }
-        QList<QAbstractButton*> items = group() ? group()->buttons() : QList<QAbstractButton*>();
-        if (step == 0 || items.isEmpty() ||
-            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            QRadioButton::keyPressEvent(event);
-            return;
-        }
-        qsizetype count = items.size();
-        QAbstractButton* next = items[(items.indexOf(this) + step + count) % count];
-        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        next->click();
-    }
-};
-
 }  // namespace
-
-// The group's etched frame, with its title on the top line. Drawn here rather than by the
-// style, whose group box loads its frame from a picture and so every picture format plugin at
-// the first paint.
-class GroupFrame : public QWidget {
-public:
-    void SetTitle(const QString& title) {
-        title_ = title;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const int top = fontMetrics().height() / 2 - 1;
-        const QRect frame(0, top, width() - 1, height() - 1 - top);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawRect(frame.adjusted(1, 1, 0, 0));
-        if (title_.isEmpty()) return;
-        QRect text = fontMetrics().boundingRect(title_).translated(
-            8, -fontMetrics().boundingRect(title_).top());
-        text.adjust(-1, 0, 1, 0);
-        painter.fillRect(text, palette().color(QPalette::Window));
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(text, Qt::AlignCenter, title_);
-    }
-
-private:
-    QString title_;
-};
 
 struct TRadioGroup::Parts {
     GroupFrame* box = nullptr;
     QButtonGroup group;
     std::vector<QRadioButton*> radios;
     std::int32_t pendingIndex = -1;
+    bool fontKnown = false;     // the first layout by the group's font has run
+    bool layoutPosted = false;  // and if not, it is on its way
 };
 
 TRadioGroup::TRadioGroup(TComponent* owner)
@@ -96,7 +30,7 @@ TRadioGroup::TRadioGroup(TComponent* owner)
     parts_->group.setExclusive(true);
     // Tab stops at the chosen item only, so that the group is one stop in the tab order.
     QObject::connect(&parts_->group, &QButtonGroup::buttonToggled, [this] { UpdateTabStop(); });
-    SetNative(std::make_unique<Native>(std::move(box)));
+    SetNativeWidget(std::make_unique<NativeWidget>(std::move(box)));
 }
 
 TRadioGroup::~TRadioGroup() {
@@ -167,7 +101,22 @@ void TRadioGroup::UpdateTabStop() {
     parts_->box->setFocusProxy(stop);
 }
 
+// The items are as high as the group's font makes them: the design's font, which the group
+// takes over from the form once the form's design has been read. Asking for its metrics costs
+// the font configuration, which the window can do without until it is on the screen; so until
+// the event loop's first turn the items have the whole height of their rows, and from then on
+// every layout, the first and those on each resize alike, is by the font.
 void TRadioGroup::Arrange() {
+    if (!parts_->fontKnown && !parts_->layoutPosted) {
+        parts_->layoutPosted = true;
+        QMetaObject::invokeMethod(
+            parts_->box,
+            [this] {
+                parts_->fontKnown = true;
+                Arrange();
+            },
+            Qt::QueuedConnection);
+    }
     const auto& radios = parts_->radios;
     if (radios.empty()) return;
     // Items fill the columns top to bottom, in rows of equal height below the frame's top.
@@ -177,12 +126,13 @@ void TRadioGroup::Arrange() {
     const int columnWidth = std::max(1, (GetWidth() - 10) / columns_);
     const int rowHeight = std::max(1, (GetHeight() - top - 4) / rows);
     for (int i = 0; i < count; ++i) {
-        int column = i / rows;
-        int row = i % rows;
-        int h = std::min(rowHeight, radios[static_cast<std::size_t>(i)]->sizeHint().height());
-        radios[static_cast<std::size_t>(i)]->setGeometry(
-            8 + column * columnWidth, top + row * rowHeight + (rowHeight - h) / 2, columnWidth - 2,
-            h);
+        QRadioButton* radio = radios[static_cast<std::size_t>(i)];
+        const int column = i / rows;
+        const int row = i % rows;
+        const int h =
+            parts_->fontKnown ? std::min(rowHeight, radio->sizeHint().height()) : rowHeight;
+        radio->setGeometry(8 + column * columnWidth, top + row * rowHeight + (rowHeight - h) / 2,
+                           columnWidth - 2, h);
     }
 }
 

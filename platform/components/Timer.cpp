@@ -1,59 +1,15 @@
 #include "components/Timer.h"
 
-#include <sys/timerfd.h>
-#include <unistd.h>
-
-#include <QSocketNotifier>
-#include <cstdint>
-
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
-#include "process/Application.h"
+#include "qt/KernelTimer.h"
 
 namespace {
 [[maybe_unused]] const bool registered = RegisterComponentClass<TTimer>("TTimer");
 }  // namespace
 
-// A kernel timer with absolute deadlines, every interval after the start to the nanosecond: a
-// late wakeup never pushes the next tick back, and no tick is rounded to whole milliseconds, as
-// the event loop's own timers are. The event loop sees it as a descriptor that turns readable.
-struct TTimer::Native {
-    int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    std::unique_ptr<QSocketNotifier> ready;
-
-    ~Native() {
-        ready.reset();
-        if (fd >= 0) ::close(fd);
-    }
-    bool Arm(std::uint32_t ms) {
-        itimerspec every{};
-        every.it_interval = {static_cast<time_t>(ms / 1000),
-                             static_cast<long>(ms % 1000) * 1000000};
-        every.it_value = every.it_interval;
-        return fd >= 0 && ::timerfd_settime(fd, 0, &every, nullptr) == 0;
-    }
-    void Disarm() {
-        itimerspec never{};
-        if (fd >= 0) ::timerfd_settime(fd, 0, &never, nullptr);
-        Drain();
-    }
-    // Ticks missed while the loop was busy come as one, as the system's timer messages do.
-    void Drain() {
-        std::uint64_t expirations;
-        while (fd >= 0 && ::read(fd, &expirations, sizeof expirations) > 0) {
-        }
-    }
-};
-
-TTimer::TTimer(TComponent* owner) : TComponent(owner), native_(std::make_unique<Native>()) {
-    if (native_->fd < 0) return;  // switching on will say so
-    native_->ready = std::make_unique<QSocketNotifier>(native_->fd, QSocketNotifier::Read);
-    native_->ready->setEnabled(false);
-    QObject::connect(native_->ready.get(), &QSocketNotifier::activated, [this] {
-        native_->Drain();
-        Application->Guarded(this, [this] { Tick(); });
-    });
-}
+TTimer::TTimer(TComponent* owner)
+    : TComponent(owner), kernelTimer_(std::make_unique<KernelTimer>(*this)) {}
 
 TTimer::~TTimer() = default;
 
@@ -79,11 +35,9 @@ void TTimer::SetInterval(std::uint32_t interval) {
 }
 
 void TTimer::Restart() {
-    native_->Disarm();
-    if (native_->ready) native_->ready->setEnabled(false);
+    kernelTimer_->Stop();
     if (!enabled_ || interval_ == 0 || !onTimer_) return;
-    if (!native_->ready || !native_->Arm(interval_)) throw EOutOfResources();
-    native_->ready->setEnabled(true);
+    if (!kernelTimer_->Start(interval_)) throw EOutOfResources();
 }
 
 const PropertyTable& TTimer::StoredProperties() const {

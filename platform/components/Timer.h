@@ -4,6 +4,8 @@
 
 #include "components/Component.h"
 
+class KernelTimer;
+
 // Calls OnTimer every Interval milliseconds on the GUI thread while enabled.
 class TTimer : public TComponent {
 public:
@@ -28,8 +30,6 @@ public:
     // Called by the window system at each tick.
     void Tick();
 
-    struct Native;
-
 private:
     // Stops, then starts a full interval afresh when the timer should run.
     void Restart();
@@ -37,5 +37,5 @@ private:
     bool enabled_ = true;
     std::uint32_t interval_ = 1000;
     TNotifyEvent onTimer_;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<KernelTimer> kernelTimer_;
 };

@@ -63,12 +63,17 @@ constexpr Field Intent{108, 4};         // from 124 bytes on
 // The compression field's values that a picture can be shown from.
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
+// The little-endian number in the `size` bytes (1 to 4) at `p`: how every field of the headers
+// and every stored pixel value is read.
+inline std::uint32_t ReadLe(const std::uint8_t* p, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) value |= std::uint32_t{p[i]} << (8 * i);
+    return value;
+}
+
 // The field's value in `header`, which must hold it.
 inline std::uint32_t Get(const std::uint8_t* header, Field field) {
-    const std::uint8_t* p = header + field.offset;
-    std::uint32_t value = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8);
-    if (field.size == 4) value |= (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-    return value;
+    return ReadLe(header + field.offset, field.size);
 }
 
 inline void Put(std::uint8_t* header, Field field, std::uint32_t value) {

@@ -13,21 +13,27 @@
 #include <optional>
 #include <vector>
 
+#include "Bgr24.h"
 #include "BmpFormat.h"
+#include "ByteSource.h"
+#include "Try.h"
 
 // Every field of a BMP file is read as untrusted: each offset and length is checked against
 // the bytes actually present before it is used, and sizes are computed in 64 bits. Only the
 // headers, the colour table and the pixel data they announce are read, in pieces of at most
-// kPiece bytes, so that whatever follows in the file costs nothing.
+// kSourcePiece bytes, so that whatever follows in the file costs nothing.
 
 namespace {
 
 using namespace Bmp;
 
-constexpr std::size_t kPiece = 64 * 1024;
-
 // Enough for the file header, the largest info header and the masks after a plain one.
 constexpr std::size_t kMaxHeadersSize = FileHeader::kSize + 124 + 12;
+
+// Pictures of this many pixels and more are written around the cache, as their last rows
+// would push their first ones out of it anyway: 32 MiB of pixels, more than the last level
+// of cache holds on the machines this runs on.
+constexpr std::uint64_t kBypassPixels = std::uint64_t{8} << 20;
 
 // Pixels the data does not reach keep this colour; black is what an unpainted screen shows.
 constexpr Pixel kUnreached = MakePixel(0, 0, 0);
@@ -41,97 +47,6 @@ BmpError Invalid(std::string reason) {
 BmpError TooLarge(std::string reason) {
     return Fail(BmpError::Kind::OutOfMemory, std::move(reason), ENOMEM);
 }
-
-std::uint16_t Le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t Le32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-
-// The bytes of the file, from memory or from the open file.
-class Source {
-public:
-    virtual ~Source() = default;
-    // The bytes from `offset` on: at least `size` of them (at most kPiece) where the file has
-    // them, fewer where it ends, maybe more. The view lasts until the next call.
-    virtual std::span<const std::uint8_t> Fetch(std::uint64_t offset, std::size_t size) = 0;
-    // The errno of a failed read; the bytes from there on count as missing.
-    int readError = 0;
-};
-
-class MemorySource final : public Source {
-public:
-    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::span<const std::uint8_t> Fetch(std::uint64_t offset, std::size_t) override {
-        return offset < bytes_.size() ? bytes_.subspan(static_cast<std::size_t>(offset))
-                                      : std::span<const std::uint8_t>();
-    }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-};
-
-// Reads at the offsets asked for rather than in sequence, so that a file that grows or
-// shrinks meanwhile only ever gives fewer bytes, never bytes from somewhere else.
-class FileSource final : public Source {
-public:
-    explicit FileSource(int fd) : fd_(fd), buffer_(std::make_unique<std::uint8_t[]>(kPiece)) {}
-    std::span<const std::uint8_t> Fetch(std::uint64_t offset, std::size_t size) override {
-        size = std::min(size, kPiece);
-        // Past the end once seen, nothing is asked of the file again: a tall picture whose data
-        // stops early would otherwise cost a read for each of its rows.
-        if (offset >= end_) return {};
-        if (offset < start_ || offset + size > start_ + held_) Fill(offset, size);
-        if (offset < start_ || offset >= start_ + held_) return {};
-        return {buffer_.get() + (offset - start_),
-                static_cast<std::size_t>(start_ + held_ - offset)};
-    }
-
-private:
-    void Fill(std::uint64_t offset, std::size_t size) {
-        start_ = offset;
-        held_ = 0;
-        while (held_ < size && readError == 0) {
-            ssize_t n = ::pread(fd_, buffer_.get() + held_, kPiece - held_,
-                                static_cast<off_t>(offset + held_));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) readError = errno;
-            if (n == 0) end_ = offset + held_;
-            if (n <= 0) break;
-            held_ += static_cast<std::size_t>(n);
-        }
-    }
-
-    int fd_;
-    std::unique_ptr<std::uint8_t[]> buffer_;
-    std::uint64_t start_ = 0;
-    std::size_t held_ = 0;
-    std::uint64_t end_ = UINT64_MAX;  // where the file was found to end
-};
-
-// The bytes from a point on, one after the other, for data that is read as it is decoded.
-class Stream {
-public:
-    Stream(Source& source, std::uint64_t offset) : source_(source), next_(offset) {}
-
-    // Up to `n` bytes (at most kPiece), fewer where the file ends; moves past them.
-    std::span<const std::uint8_t> Take(std::size_t n) {
-        if (view_.size() < n) {
-            view_ = source_.Fetch(next_, std::max(n, kPiece));
-        }
-        std::span<const std::uint8_t> taken = view_.first(std::min(n, view_.size()));
-        view_ = view_.subspan(taken.size());
-        next_ += taken.size();
-        return taken;
-    }
-
-private:
-    Source& source_;
-    std::uint64_t next_;
-    std::span<const std::uint8_t> view_;
-};
 
 struct Header {
     std::int64_t width = 0;
@@ -250,7 +165,7 @@ std::uint64_t TableEntries(const Header& h) {
 using Palette = std::array<Pixel, 256>;
 
 // Entries beyond the table stay black, so that any index a pixel holds names a colour.
-std::variant<Palette, BmpError> ReadPalette(Source& source, const Header& h) {
+std::variant<Palette, BmpError> ReadPalette(ByteSource& source, const Header& h) {
     Palette palette;
     palette.fill(kUnreached);
     std::uint64_t count = TableEntries(h);
@@ -299,6 +214,7 @@ struct PixelMapping {
     const Palette* palette = nullptr;
     std::array<Channel, 3> channels{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
     std::vector<Pixel> colors16;  // every 16-bit value already converted: one load a pixel
+    bool bypassCache = false;     // the picture is far larger than the cache
 
     void Prepare16() {
         colors16.resize(std::size_t{1} << 16);
@@ -335,7 +251,7 @@ void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMappi
     std::uint32_t x = 0;
     // Four indices from one word: a quarter of the loads.
     for (; x + 4 <= n; x += 4) {
-        const std::uint32_t q = Le32(src + x);
+        const std::uint32_t q = ReadLe(src + x, 4);
         dst[x] = pal[q & 0xFF];
         dst[x + 1] = pal[(q >> 8) & 0xFF];
         dst[x + 2] = pal[(q >> 16) & 0xFF];
@@ -346,21 +262,11 @@ void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMappi
 
 void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
     const Pixel* colors = f.colors16.data();
-    for (std::uint32_t x = 0; x < n; ++x, src += 2) dst[x] = colors[Le16(src)];
+    for (std::uint32_t x = 0; x < n; ++x, src += 2) dst[x] = colors[ReadLe(src, 2)];
 }
 
-void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping&) {
-    std::uint32_t x = 0;
-    // Four pixels from three words, B G R B | G R B G | R B G R: a word's low three bytes read
-    // as one are a pixel's blue, green and red, and kOpaque covers whatever lands above them.
-    for (; x + 4 <= n; x += 4, src += 12) {
-        const std::uint32_t a = Le32(src), b = Le32(src + 4), c = Le32(src + 8);
-        dst[x] = kOpaque | a;
-        dst[x + 1] = kOpaque | (a >> 24) | (b << 8);
-        dst[x + 2] = kOpaque | (b >> 16) | (c << 16);
-        dst[x + 3] = kOpaque | (c >> 8);
-    }
-    for (; x < n; ++x, src += 3) dst[x] = MakePixel(src[2], src[1], src[0]);
+void Row24(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
+    Bgr24ToPixels(src, dst, n, f.bypassCache);
 }
 
 void Row32(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping&) {
@@ -370,7 +276,7 @@ void Row32(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapp
 void Row32Masked(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
     const auto& [r, g, b] = f.channels;
     for (std::uint32_t x = 0; x < n; ++x, src += 4) {
-        std::uint32_t v = Le32(src);
+        std::uint32_t v = ReadLe(src, 4);
         dst[x] = kOpaque | (r.Get(v) << 16) | (g.Get(v) << 8) | b.Get(v);
     }
 }
@@ -380,7 +286,7 @@ void Row32Full(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const Pixel
     const std::uint32_t rm = f.channels[0].mask, gm = f.channels[1].mask, bm = f.channels[2].mask;
     const int rs = f.channels[0].shift, gs = f.channels[1].shift, bs = f.channels[2].shift;
     for (std::uint32_t x = 0; x < n; ++x, src += 4) {
-        std::uint32_t v = Le32(src);
+        std::uint32_t v = ReadLe(src, 4);
         dst[x] = kOpaque | (((v & rm) >> rs) << 16) | (((v & gm) >> gs) << 8) | ((v & bm) >> bs);
     }
 }
@@ -409,14 +315,14 @@ RowDecoder PickRowDecoder(const Header& h, const PixelMapping& f) {
 
 // Rows stop where the data stops; a row cut short keeps as many whole pixels as it holds. A
 // row longer than a piece is read a piece at a time.
-void DecodeRows(Source& source, std::uint64_t offset, const Header& h, const PixelMapping& mapping,
-                Bitmap& out) {
+void DecodeRows(ByteSource& source, std::uint64_t offset, const Header& h,
+                const PixelMapping& mapping, Bitmap& out) {
     RowDecoder decode = PickRowDecoder(h, mapping);
     std::uint64_t stride = (static_cast<std::uint64_t>(h.width) * h.bitCount + 31) / 32 * 4;
     auto width = static_cast<std::uint32_t>(h.width);
     auto height = static_cast<std::int32_t>(h.height);
     // Groups of eight pixels, so that every piece starts on a whole byte.
-    const auto piece = static_cast<std::uint32_t>(kPiece * 8 / h.bitCount) & ~7u;
+    const auto piece = static_cast<std::uint32_t>(kSourcePiece * 8 / h.bitCount) & ~7u;
     bool ended = false;  // the data stopped short: every later row lies beyond it
     for (std::int32_t row = 0; row < height; ++row, offset += stride) {
         Pixel* pixels = out.Row(h.topDown ? row : height - 1 - row);
@@ -441,7 +347,7 @@ void DecodeRows(Source& source, std::uint64_t offset, const Header& h, const Pix
 // the picture ends the decoding, as does data that stops in the middle of anything.
 class RleDecoder {
 public:
-    RleDecoder(Stream& data, const Palette& palette, Bitmap& out, bool fourBit)
+    RleDecoder(ByteStream& data, const Palette& palette, Bitmap& out, bool fourBit)
         : data_(data), palette_(palette), out_(out), fourBit_(fourBit) {}
 
     // Pixels that the data skips or never reaches are painted as it goes, so that each pixel is
@@ -538,7 +444,7 @@ private:
         return true;
     }
 
-    Stream& data_;
+    ByteStream& data_;
     const Palette& palette_;
     Bitmap& out_;
     bool fourBit_;  // two pixels a byte (RLE4), not one (RLE8)
@@ -548,7 +454,7 @@ private:
     std::uint32_t filledY_ = 0;
 };
 
-BmpResult Decode(Source& source, std::uint64_t maxPixels) {
+BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     // The headers are copied out, as the source's view lasts only until the next read.
     std::array<std::uint8_t, kMaxHeadersSize> copy;
     std::span<const std::uint8_t> start = source.Fetch(0, kMaxHeadersSize);
@@ -561,21 +467,19 @@ BmpResult Decode(Source& source, std::uint64_t maxPixels) {
     if (headers.size() < FileHeader::kSize)
         return Fail(BmpError::Kind::StreamRead, "file header cut short");
     if (headers[0] != 'B' || headers[1] != 'M') return Invalid("not a BMP file");
-    HeaderResult parsed = ReadHeader(headers);
-    if (auto* error = std::get_if<BmpError>(&parsed)) return *error;
-    const Header& h = std::get<Header>(parsed);
+    TRY_VALUE(h, ReadHeader(headers));
     if (auto error = CheckHeader(h)) return *error;
     if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) >
         std::min(maxPixels, kMaxBmpPixels))
         return TooLarge("picture too large");
 
-    auto palette = ReadPalette(source, h);
-    if (auto* error = std::get_if<BmpError>(&palette)) return *error;
+    TRY_VALUE(palette, ReadPalette(source, h));
     PixelMapping mapping;
-    mapping.palette = &std::get<Palette>(palette);
+    mapping.palette = &palette;
     if (h.compression == kBitFields)
         mapping.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
     if (h.bitCount == 16) mapping.Prepare16();
+    mapping.bypassCache = static_cast<std::uint64_t>(h.width) * h.height >= kBypassPixels;
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.
@@ -583,10 +487,10 @@ BmpResult Decode(Source& source, std::uint64_t maxPixels) {
     if (offset == 0) offset = h.tableOffset + TableEntries(h) * h.entrySize;
 
     Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height),
-               Bitmap::Unfilled{});
+               Bitmap::Unfilled{}, std::move(storage));
     out.SetSourceBitsPerPixel(h.bitCount);
     if (h.compression == kRle8 || h.compression == kRle4) {
-        Stream data(source, offset);
+        ByteStream data(source, offset);
         RleDecoder(data, *mapping.palette, out, h.compression == kRle4).Run();
     } else {
         DecodeRows(source, offset, h, mapping, out);
@@ -596,9 +500,9 @@ BmpResult Decode(Source& source, std::uint64_t maxPixels) {
     return out;
 }
 
-BmpResult DecodeFrom(Source& source, std::uint64_t maxPixels) {
+BmpResult DecodeFrom(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     try {
-        return Decode(source, maxPixels);
+        return Decode(source, maxPixels, storage);
     } catch (const std::bad_alloc&) {
         return TooLarge("out of memory");
     }
@@ -614,20 +518,20 @@ struct FileHandle {
 
 }  // namespace
 
-BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
+BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels, Bitmap storage) {
     MemorySource source(bytes);
-    return DecodeFrom(source, maxPixels);
+    return DecodeFrom(source, maxPixels, storage);
 }
 
-BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels) {
+BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels, Bitmap storage) {
     // Non-blocking, so that opening a FIFO or a device returns at once and fstat can refuse it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0) return Fail(BmpError::Kind::CannotOpen, "cannot open", errno);
-    struct stat info {};
+    struct stat info{};
     if (::fstat(file.fd, &info) != 0) return Fail(BmpError::Kind::CannotOpen, "cannot stat", errno);
     if (S_ISDIR(info.st_mode)) return Fail(BmpError::Kind::CannotOpen, "a directory", EISDIR);
     if (!S_ISREG(info.st_mode))
         return Fail(BmpError::Kind::CannotOpen, "not a regular file", EINVAL);
     FileSource source(file.fd);
-    return DecodeFrom(source, maxPixels);
+    return DecodeFrom(source, maxPixels, storage);
 }

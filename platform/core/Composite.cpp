@@ -17,21 +17,27 @@ namespace {
 #define WIDEST_VECTORS
 #endif
 
-WIDEST_VECTORS
-void CopyOpaque(Pixel* to, const Pixel* from, std::size_t count, Pixel key) {
-    std::size_t i = 0;
-    for (; i < count && reinterpret_cast<std::uintptr_t>(to + i) % 64 != 0; ++i)
-        to[i] = from[i] != key ? from[i] : to[i];
-    for (; i < count; ++i) to[i] = from[i] != key ? from[i] : to[i];
-}
-
-WIDEST_VECTORS
-void CopyOpaqueOver(Pixel* to, const Pixel* from, std::size_t count, Pixel key, Pixel under) {
+// Each pixel of `from` but the see-through ones, and in their place the pixel that `under`
+// gives for that position: the frame's own or a colour of its own.
+template <class Under>
+[[gnu::always_inline]] inline void CopyOpaqueWith(Pixel* to, const Pixel* from, std::size_t count,
+                                                  Pixel key, Under under) {
     std::size_t i = 0;
     // Up to the first cache line of `to`: a vector store that straddles two lines costs two.
     for (; i < count && reinterpret_cast<std::uintptr_t>(to + i) % 64 != 0; ++i)
-        to[i] = from[i] != key ? from[i] : under;
-    for (; i < count; ++i) to[i] = from[i] != key ? from[i] : under;
+        to[i] = from[i] != key ? from[i] : under(to, i);
+    for (; i < count; ++i) to[i] = from[i] != key ? from[i] : under(to, i);
+}
+
+// The see-through pixels keep the frame's, or take `under` where it is given.
+WIDEST_VECTORS
+void CopyOpaque(Pixel* to, const Pixel* from, std::size_t count, Pixel key,
+                std::optional<Pixel> under) {
+    if (under)
+        CopyOpaqueWith(to, from, count, key, [u = *under](const Pixel*, std::size_t) { return u; });
+    else
+        CopyOpaqueWith(to, from, count, key,
+                       [](const Pixel* frame, std::size_t i) { return frame[i]; });
 }
 
 TRect PictureArea(const Layer& layer, TRect clip) {
@@ -86,10 +92,7 @@ void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
             std::memcpy(to, from, count * sizeof(Pixel));
             continue;
         }
-        if (under)
-            CopyOpaqueOver(to, from, count, *seeThrough, *under);
-        else
-            CopyOpaque(to, from, count, *seeThrough);
+        CopyOpaque(to, from, count, *seeThrough, under);
     }
 }
 

@@ -18,60 +18,27 @@ T FloorDivide(T a, T b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-// ceil(k * d / n - 1/2) for n > 0: the pixel nearest to the exact position, a tie going to
-// the smaller coordinate.
-std::int64_t NearestTowardsLess(std::int64_t k, std::int64_t d, std::int64_t n) {
-    return -FloorDivide(n - 2 * k * d, 2 * n);
-}
-
-// The steps k in [0, n) of `start + k * step` (step ±1) that land in [0, limit).
-std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, std::int64_t n,
-                                                  std::int64_t limit) {
-    std::int64_t first = step > 0 ? -start : start - (limit - 1);
-    std::int64_t last = step > 0 ? limit - 1 - start : start;
-    return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, n - 1)};
-}
-
-TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
-    const std::int64_t dx = std::int64_t{to.X} - from.X;
-    const std::int64_t dy = std::int64_t{to.Y} - from.Y;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
-    if (n == 0) return {};
-
-    // Walk the major axis; the minor coordinate follows from the exact line.
-    const std::int64_t majorStart = xMajor ? from.X : from.Y;
-    const std::int64_t minorStart = xMajor ? from.Y : from.X;
-    const std::int64_t minorDelta = xMajor ? dy : dx;
-    const int step = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const std::int64_t majorLimit = xMajor ? bitmap.Width() : bitmap.Height();
-    const std::int64_t minorLimit = xMajor ? bitmap.Height() : bitmap.Width();
-
-    TRect changed;
-    auto [first, last] = StepsInside(majorStart, step, n, majorLimit);
-    for (std::int64_t k = first; k <= last; ++k) {
-        std::int64_t minor = minorStart + NearestTowardsLess(k, minorDelta, n);
-        if (minor < 0 || minor >= minorLimit) continue;
-        auto major = static_cast<std::int32_t>(majorStart + step * k);
-        auto m = static_cast<std::int32_t>(minor);
-        std::int32_t x = xMajor ? major : m;
-        std::int32_t y = xMajor ? m : major;
-        bitmap.Set(x, y, color);
-        changed = Unite(changed, TRect(x, y, x + 1, y + 1));
-    }
-    return changed;
-}
-
 // floor((start + k * step) / divisor) for k = 0, 1, 2, ..., one k after the other, exact and
-// without a division; divisor > 0. `Int` holds every quotient on the way.
+// without a division; divisor > 0. `Int` holds every quotient on the way, `Start` the start.
 template <class Int>
 class FloorSteps {
 public:
-    FloorSteps(Int start, std::int64_t step, std::int64_t divisor)
-        : quotient_(FloorDivide<Int>(start, divisor)),
-          remainder_(static_cast<std::int64_t>(start - quotient_ * divisor)),
+    template <class Start = Int>
+    FloorSteps(Start start, std::int64_t step, std::int64_t divisor)
+        : quotient_(static_cast<Int>(FloorDivide<Start>(start, divisor))),
+          remainder_(static_cast<std::int64_t>(start - static_cast<Start>(quotient_) * divisor)),
           quotientStep_(FloorDivide(step, divisor)),
           remainderStep_(step - quotientStep_ * divisor),
+          divisor_(divisor) {}
+
+    // From a quotient and remainder at the start and the quotient and remainder of the step
+    // already divided, remainders in [0, divisor).
+    FloorSteps(Int quotient, std::int64_t remainder, std::int64_t quotientStep,
+               std::int64_t remainderStep, std::int64_t divisor)
+        : quotient_(quotient),
+          remainder_(remainder),
+          quotientStep_(quotientStep),
+          remainderStep_(remainderStep),
           divisor_(divisor) {}
 
     Int Value() const { return quotient_; }
@@ -90,6 +57,84 @@ private:
     std::int64_t remainderStep_;  // in [0, divisor)
     std::int64_t divisor_;
 };
+
+// The steps k in [0, n) of `start + k * step` (step ±1) that land in [0, limit).
+std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, std::int64_t n,
+                                                  std::int64_t limit) {
+    std::int64_t first = step > 0 ? -start : start - (limit - 1);
+    std::int64_t last = step > 0 ? limit - 1 - start : start;
+    return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, n - 1)};
+}
+
+// floor((n - 2 k d) / 2n) for k = first, first + 1, ..., with |d| <= n, so that the step
+// -2d / 2n lies within [-1, 1] and needs no division. Nor does the start where the line starts
+// at k = 0, as it does in the picture; elsewhere it is worked out in 64 bits where it fits, as
+// it does for all but end points thousands of millions of pixels apart.
+FloorSteps<std::int64_t> NearestOffsets(std::int64_t first, std::int64_t d, std::int64_t n) {
+    const std::int64_t quotientStep = d > 0 ? -1 : d == -n ? 1 : 0;
+    const std::int64_t remainderStep = -2 * d - quotientStep * 2 * n;
+    if (first == 0) return FloorSteps<std::int64_t>(0, n, quotientStep, remainderStep, 2 * n);
+    std::int64_t twice = 0, start = 0;
+    if (!__builtin_mul_overflow(2 * first, d, &twice) && !__builtin_sub_overflow(n, twice, &start))
+        return FloorSteps<std::int64_t>(start, -2 * d, 2 * n);
+    return FloorSteps<std::int64_t>(Wide{n} - 2 * Wide{first} * d, -2 * d, 2 * n);
+}
+
+TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
+    const std::int64_t dx = std::int64_t{to.X} - from.X;
+    const std::int64_t dy = std::int64_t{to.Y} - from.Y;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
+    if (n == 0) return {};
+
+    // Walk the major axis; the minor coordinate follows from the exact line.
+    const std::int64_t majorStart = xMajor ? from.X : from.Y;
+    const std::int64_t minorStart = xMajor ? from.Y : from.X;
+    const std::int64_t minorDelta = xMajor ? dy : dx;
+    const int step = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t majorLimit = xMajor ? bitmap.Width() : bitmap.Height();
+    const std::int64_t minorLimit = xMajor ? bitmap.Height() : bitmap.Width();
+    auto [first, last] = StepsInside(majorStart, step, n, majorLimit);
+    if (first > last) return {};
+
+    // Step k's pixel is the one nearest to the exact position, a tie going to the smaller
+    // coordinate: minorStart + ceil(k * d / n - 1/2), that is minorStart minus
+    // floor((n - 2 k d) / 2n), which changes by a fixed fraction from one step to the next.
+    FloorSteps<std::int64_t> offset = NearestOffsets(first, minorDelta, n);
+    // The line may enter the other axis's range late and leave it early, but as both
+    // coordinates move one way only, it never comes back: its pixels in the picture are one
+    // run of steps, and the first and the last of them span the rest.
+    auto inside = [minorLimit](std::int64_t minor) {
+        return static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorLimit);
+    };
+    std::int64_t k = first;
+    for (; k <= last && !inside(minorStart - offset.Value()); ++k) offset.Next();
+    if (k > last) return {};
+    const std::int64_t firstStep = k, firstMinor = minorStart - offset.Value();
+    // Copied out of the bitmap, whose fields a store of a pixel might overwrite as far as the
+    // compiler knows; and the pixel's place moved along with it, rather than worked out anew.
+    Pixel* const pixels = bitmap.Row(0);
+    const std::ptrdiff_t majorStride = xMajor ? 1 : bitmap.Width();
+    const std::ptrdiff_t minorStride = xMajor ? bitmap.Width() : 1;
+    std::int64_t minor = firstMinor, lastMinor = firstMinor;
+    std::ptrdiff_t at = (majorStart + step * k) * majorStride + minor * minorStride;
+    for (; k <= last && inside(minor); ++k) {
+        pixels[at] = color;
+        lastMinor = minor;
+        const std::int64_t before = offset.Value();
+        offset.Next();
+        const std::int64_t moved = before - offset.Value();
+        minor += moved;
+        at += step * majorStride + moved * minorStride;
+    }
+    const std::int64_t majorFirst = majorStart + step * firstStep;
+    const std::int64_t majorLast = majorStart + step * (k - 1);
+    const auto a = static_cast<std::int32_t>(std::min(majorFirst, majorLast));
+    const auto b = static_cast<std::int32_t>(std::max(majorFirst, majorLast) + 1);
+    const auto c = static_cast<std::int32_t>(std::min(firstMinor, lastMinor));
+    const auto d = static_cast<std::int32_t>(std::max(firstMinor, lastMinor) + 1);
+    return xMajor ? TRect(a, c, b, d) : TRect(c, a, d, b);
+}
 
 // Beyond any column that a segment's rows reach.
 template <class Int>
@@ -133,11 +178,16 @@ private:
     bool flat_;
 };
 
+// floor(sqrt(n)) from an estimate a step or two off it, in whole numbers.
+template <class T>
+T CorrectRoot(T estimate, T n) {
+    while (estimate * estimate > n) --estimate;
+    while ((estimate + 1) * (estimate + 1) <= n) ++estimate;
+    return estimate;
+}
+
 std::int64_t SquareRootFloor(std::int64_t n) {
-    auto k = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (k * k > n) --k;
-    while ((k + 1) * (k + 1) <= n) ++k;
-    return k;
+    return CorrectRoot(static_cast<std::int64_t>(std::sqrt(static_cast<double>(n))), n);
 }
 
 // floor(sqrt(width² * lengthSquared)), exact: a floating-point root comes close, whole-number
@@ -147,14 +197,12 @@ template <class Int>
 Int ScaledLength(int width, Int lengthSquared) {
     const WideUnsigned n = static_cast<WideUnsigned>(std::int64_t{width} * width) *
                            static_cast<WideUnsigned>(lengthSquared);
-    WideUnsigned k;
+    WideUnsigned estimate;
     if constexpr (sizeof(Int) == sizeof(std::int64_t))
-        k = static_cast<WideUnsigned>(std::sqrt(static_cast<double>(lengthSquared)) * width);
+        estimate = static_cast<WideUnsigned>(std::sqrt(static_cast<double>(lengthSquared)) * width);
     else
-        k = static_cast<WideUnsigned>(std::sqrt(static_cast<long double>(n)));
-    while (k * k > n) --k;
-    while ((k + 1) * (k + 1) <= n) ++k;
-    return static_cast<Int>(k);
+        estimate = static_cast<WideUnsigned>(std::sqrt(static_cast<long double>(n)));
+    return static_cast<Int>(CorrectRoot(estimate, n));
 }
 
 // How far a row v rows from a round end's centre reaches on either side of it: the largest u
@@ -187,15 +235,16 @@ private:
     std::int64_t kept_[kKept + 1] = {};
 };
 
-void FillColumns(Pixel* row, std::int32_t first, std::int32_t last, Pixel color) {
-    // A pen's own rows are a few pixels long: a call into the C library would cost more.
-    if (last - first < 16) {
-        for (std::int32_t x = first; x <= last; ++x) row[x] = color;
+// `count` pixels from `first` on. The C library's wide-character fill is a 32-bit fill tuned
+// for this machine, which the compiler's own loop is not; but a pen's own rows are a few pixels
+// long, and for them a call into the library would cost more than it saves.
+void FillRun(Pixel* first, std::size_t count, Pixel color) {
+    if (count < 16) {
+        for (std::size_t i = 0; i < count; ++i) first[i] = color;
         return;
     }
     static_assert(sizeof(wchar_t) == sizeof(Pixel));
-    std::wmemset(reinterpret_cast<wchar_t*>(row + first), static_cast<wchar_t>(color),
-                 static_cast<std::size_t>(last - first + 1));
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
 }
 
 // Every pixel whose centre lies within half the pen's width of the segment, round ends
@@ -203,91 +252,111 @@ void FillColumns(Pixel* row, std::int32_t first, std::int32_t last, Pixel color)
 // straight part between them cover there. The straight part's edges move by a fixed fraction
 // from one row to the next, so that each row costs a few additions and no division. `Int`
 // holds every column and product on the way (see DrawWideLine).
-constexpr std::int64_t kRowsAhead = 8;
-
 template <class Int>
-TRect DrawWideLineIn(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
-    const RoundEnd end(pen.Width);
-    const std::int64_t top = std::max<std::int64_t>(std::min(from.Y, to.Y) - end.Reach(), 0);
-    const std::int64_t bottom = std::min<std::int64_t>(
-        std::int64_t{std::max(from.Y, to.Y)} + end.Reach(), bitmap.Height() - 1);
-    if (top > bottom) return {};
+class WideSegment {
+public:
+    WideSegment(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen)
+        : bitmap_(bitmap),
+          from_(from),
+          to_(to),
+          color_(pen.Color),
+          end_(pen.Width),
+          top_(std::max<std::int64_t>(std::min(from.Y, to.Y) - end_.Reach(), 0)),
+          bottom_(std::min<std::int64_t>(std::int64_t{std::max(from.Y, to.Y)} + end_.Reach(),
+                                         bitmap.Height() - 1)),
+          dx_(std::int64_t{to.X} - from.X),
+          dy_(std::int64_t{to.Y} - from.Y),
+          lengthSquared_(Int{dx_} * dx_ + Int{dy_} * dy_),
+          // Across the segment: |u * dy - v * dx| <= width / 2 * |d|, for whole numbers the
+          // same as <= floor(sqrt(width² * |d|²) / 2).
+          reach_(ScaledLength(pen.Width, lengthSquared_) / 2),
+          lastColumn_(bitmap.Width() - 1) {}
 
-    const std::int64_t dx = std::int64_t{to.X} - from.X, dy = std::int64_t{to.Y} - from.Y;
-    const Int lengthSquared = Int{dx} * dx + Int{dy} * dy;
-    const bool straight = lengthSquared != 0;
-    // Across the segment: |u * dy - v * dx| <= width / 2 * |d|, for whole numbers the same as
-    // <= floor(sqrt(width² * |d|²) / 2).
-    const Int reach = ScaledLength(pen.Width, lengthSquared) / 2;
-    const Int lastColumn = bitmap.Width() - 1;
-    std::int32_t left = bitmap.Width(), right = -1, firstRow = -1, lastRow = -1;
-    auto put = [&](std::int64_t y, Int lo, Int hi) {
+    TRect Draw() {
+        if (top_ > bottom_) return {};
+        const std::int64_t middleFirst =
+            std::max<std::int64_t>(top_, std::int64_t{std::min(from_.Y, to_.Y)} + end_.Reach() + 1);
+        const std::int64_t middleLast = std::min<std::int64_t>(
+            bottom_, std::int64_t{std::max(from_.Y, to_.Y)} - end_.Reach() - 1);
+        if (middleFirst > middleLast) {
+            NearEnd(top_, bottom_);
+        } else {
+            NearEnd(top_, middleFirst - 1);
+            Middle(middleFirst, middleLast);
+            NearEnd(middleLast + 1, bottom_);
+        }
+        if (firstRow_ < 0) return {};
+        return TRect(left_, firstRow_, right_ + 1, lastRow_ + 1);
+    }
+
+private:
+    static constexpr std::int64_t kRowsAhead = 8;
+
+    void Put(std::int64_t y, Int lo, Int hi) {
         lo = std::max<Int>(lo, 0);
-        hi = std::min(hi, lastColumn);
+        hi = std::min(hi, lastColumn_);
         if (lo > hi) return;
         const auto x0 = static_cast<std::int32_t>(lo), x1 = static_cast<std::int32_t>(hi);
         const auto row = static_cast<std::int32_t>(y);
         // A steep segment's rows lie a whole picture's width apart, too far for the processor
         // to see them coming: each would wait for its cache line. Rows a few ahead are asked
         // for now, near where this one lies.
-        if (y + kRowsAhead <= bottom)
-            __builtin_prefetch(bitmap.Row(static_cast<std::int32_t>(y + kRowsAhead)) + x0, 1);
-        FillColumns(bitmap.Row(row), x0, x1, pen.Color);
-        left = std::min(left, x0);
-        right = std::max(right, x1);
-        if (firstRow < 0) firstRow = row;
-        lastRow = row;
-    };
+        if (y + kRowsAhead <= bottom_)
+            __builtin_prefetch(bitmap_.Row(static_cast<std::int32_t>(y + kRowsAhead)) + x0, 1);
+        FillRun(bitmap_.Row(row) + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
+        left_ = std::min(left_, x0);
+        right_ = std::max(right_, x1);
+        if (firstRow_ < 0) firstRow_ = row;
+        lastRow_ = row;
+    }
 
     // Rows near an end: the round ends, and the straight part between two bands, along the
     // segment (0 <= u * dx + v * dy <= |d|²) and across it.
-    auto nearEnd = [&](std::int64_t first, std::int64_t last) {
+    void NearEnd(std::int64_t first, std::int64_t last) {
         if (first > last) return;
-        Band<Int> along(dx, dy, 0, lengthSquared, first - from.Y);
-        Band<Int> across(dy, -dx, -reach, reach, first - from.Y);
+        Band<Int> along(dx_, dy_, 0, lengthSquared_, first - from_.Y);
+        Band<Int> across(dy_, -dx_, -reach_, reach_, first - from_.Y);
         for (std::int64_t y = first; y <= last; ++y, along.Next(), across.Next()) {
             Int lo = kNoColumn<Int>, hi = -kNoColumn<Int>;
-            for (TPoint centre : {from, to}) {
-                const std::int64_t h = end.HalfWidth(y - centre.Y);
+            for (TPoint centre : {from_, to_}) {
+                const std::int64_t h = end_.HalfWidth(y - centre.Y);
                 if (h < 0) continue;
                 lo = std::min<Int>(lo, Int{centre.X} - h);
                 hi = std::max<Int>(hi, Int{centre.X} + h);
             }
-            if (straight) {
+            if (lengthSquared_ != 0) {
                 const Int slabLo = std::max(along.Low(), across.Low());
                 const Int slabHi = std::min(along.High(), across.High());
                 if (slabLo <= slabHi) {
-                    lo = std::min<Int>(lo, slabLo + from.X);
-                    hi = std::max<Int>(hi, slabHi + from.X);
+                    lo = std::min<Int>(lo, slabLo + from_.X);
+                    hi = std::max<Int>(hi, slabHi + from_.X);
                 }
             }
-            put(y, lo, hi);
+            Put(y, lo, hi);
         }
-    };
+    }
+
     // A row farther than half the width from both ends, between them, meets no round end, and
     // the band along the segment holds all of the band across it there: the row's piece of
     // the band across lies within half the width, measured along the segment, of the
     // segment's own point in that row. The band across alone decides.
-    auto middle = [&](std::int64_t first, std::int64_t last) {
-        Band<Int> across(dy, -dx, -reach, reach, first - from.Y);
+    void Middle(std::int64_t first, std::int64_t last) {
+        Band<Int> across(dy_, -dx_, -reach_, reach_, first - from_.Y);
         for (std::int64_t y = first; y <= last; ++y, across.Next())
-            put(y, across.Low() + from.X, across.High() + from.X);
-    };
-
-    const std::int64_t middleFirst =
-        std::max<std::int64_t>(top, std::int64_t{std::min(from.Y, to.Y)} + end.Reach() + 1);
-    const std::int64_t middleLast =
-        std::min<std::int64_t>(bottom, std::int64_t{std::max(from.Y, to.Y)} - end.Reach() - 1);
-    if (middleFirst > middleLast) {
-        nearEnd(top, bottom);
-    } else {
-        nearEnd(top, middleFirst - 1);
-        middle(middleFirst, middleLast);
-        nearEnd(middleLast + 1, bottom);
+            Put(y, across.Low() + from_.X, across.High() + from_.X);
     }
-    if (firstRow < 0) return {};
-    return TRect(left, firstRow, right + 1, lastRow + 1);
-}
+
+    Bitmap& bitmap_;
+    const TPoint from_, to_;
+    const Pixel color_;
+    const RoundEnd end_;
+    const std::int64_t top_, bottom_;  // the rows the pen may reach, within the picture
+    const std::int64_t dx_, dy_;
+    const Int lengthSquared_;
+    const Int reach_;
+    const Int lastColumn_;
+    std::int32_t left_ = bitmap_.Width(), right_ = -1, firstRow_ = -1, lastRow_ = -1;
+};
 
 // Segments within 2^24 pixels of the origin and pens up to 2^16 wide keep every number under
 // 2^54, and run in 64 bits; the rest, so far out that it hardly ever happens, in 128.
@@ -295,8 +364,8 @@ TRect DrawWideLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen)
     constexpr std::int32_t kNear = 1 << 24;
     auto near = [](std::int32_t c) { return c > -kNear && c < kNear; };
     if (near(from.X) && near(from.Y) && near(to.X) && near(to.Y) && pen.Width < (1 << 16))
-        return DrawWideLineIn<std::int64_t>(bitmap, from, to, pen);
-    return DrawWideLineIn<Wide>(bitmap, from, to, pen);
+        return WideSegment<std::int64_t>(bitmap, from, to, pen).Draw();
+    return WideSegment<Wide>(bitmap, from, to, pen).Draw();
 }
 
 }  // namespace
@@ -308,15 +377,12 @@ TRect DrawLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
 
 TRect FillRect(PixelRows rows, TRect rect, Pixel color) {
     TRect area = Intersect(rect, rows.Bounds());
-    // Full rows lie end to end and are filled as one run. The C library's wide-character fill
-    // is a 32-bit fill tuned for this machine, which the compiler's own loop is not.
-    static_assert(sizeof(wchar_t) == sizeof(Pixel));
+    // Full rows lie end to end and are filled as one run.
     const bool fullRows = area.Left == 0 && area.Right == rows.Width() && rows.Contiguous();
     const auto width = static_cast<std::size_t>(area.Width());
     for (std::int32_t y = area.Top; y < area.Bottom; y += fullRows ? area.Height() : 1) {
         const std::size_t count = fullRows ? static_cast<std::size_t>(area.Height()) : 1;
-        std::wmemset(reinterpret_cast<wchar_t*>(rows.Row(y) + area.Left),
-                     static_cast<wchar_t>(color), width * count);
+        FillRun(rows.Row(y) + area.Left, width * count, color);
     }
     return area;
 }

@@ -16,7 +16,7 @@
 #include "components/Form.h"
 #include "design/Resources.h"
 #include "process/EmergencyReserve.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 #include "qt/XpmImage.h"
 
 TApplication* Application = nullptr;
@@ -105,7 +105,7 @@ void TApplication::SayOnStderr(std::string_view message) const noexcept {
 // The window the box belongs to: the one the user was in, else the main form while it shows.
 QWidget* TApplication::BoxOwner() const {
     if (QWidget* active = QApplication::activeWindow()) return active;
-    QWidget* main = mainForm_ ? mainForm_->GetNative()->widget.get() : nullptr;
+    QWidget* main = mainForm_ ? mainForm_->GetNativeWidget()->widget.get() : nullptr;
     return main && main->isVisible() ? main : nullptr;
 }
 
@@ -132,7 +132,7 @@ void TApplication::ShowErrorBox(const String& text) {
     if (focus) focus->setFocus();
 }
 
-void TApplication::HandleException(TObject*) noexcept {
+void TApplication::HandleException() noexcept {
     // Whoever holds the mouse lets go first, so that the box can be answered.
     SetCaptureControl(nullptr);
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
@@ -151,7 +151,7 @@ void TApplication::PaintFailed() noexcept {
             try {
                 std::rethrow_exception(failure);
             } catch (...) {
-                Application->HandleException(nullptr);
+                Application->HandleException();
             }
         });
     } catch (...) {

@@ -42,38 +42,32 @@ public:
 
     // Reports the exception in flight: releases the mouse capture, drops an EAbort, shows
     // anything else as ShowException does. Only call it from inside a catch block.
-    void HandleException(TObject* sender) noexcept;
+    void HandleException() noexcept;
 
-    // Runs a delivery from the window system, so that nothing it raises crosses the window
-    // system's dispatch.
+    // What the window system hands to the layer: an event (input, a click, a tick, a resize, a
+    // close) or a paint.
+    enum class Delivery { Event, Paint };
+
+    // The one way in from the window system: everything it delivers runs through here, so that
+    // nothing a handler raises crosses its dispatch; returns whether the delivery completed. A
+    // failed event is reported at once. A box opened inside a paint would run its own loop
+    // there and repaint recursively, so a failed paint is reported only once the paint has
+    // returned, and a paint that keeps failing (a window too large for the memory left) is
+    // reported once until a paint succeeds again.
     template <class F>
-    void Guarded(TObject* sender, F&& deliver) noexcept {
+    bool Deliver(Delivery kind, F&& deliver) noexcept {
         try {
             deliver();
         } catch (...) {
-            HandleException(sender);
-        }
-    }
-
-    // Runs a paint from the window system; returns whether it completed. A box opened inside a
-    // paint would run its own loop there and repaint recursively, so a failure is reported only
-    // once the paint has returned, and a paint that keeps failing (a window too large for the
-    // memory left) is reported once until a paint succeeds again.
-    template <class F>
-    bool GuardedPaint(F&& paint) noexcept {
-        try {
-            if (PaintFault) PaintFault();
-            paint();
-            paintFailing_ = false;
-            return true;
-        } catch (...) {
-            PaintFailed();
+            if (kind == Delivery::Paint)
+                PaintFailed();
+            else
+                HandleException();
             return false;
         }
+        if (kind == Delivery::Paint) paintFailing_ = false;
+        return true;
     }
-
-    // Runs at the start of every guarded paint; a test makes paints fail through it.
-    std::function<void()> PaintFault;
 
     // Replaces the error box, for running without anyone to dismiss it.
     using ErrorBoxPresenter = std::function<void(const String& caption, const String& text)>;

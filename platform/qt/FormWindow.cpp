@@ -3,17 +3,21 @@
 #include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "components/Form.h"
 #include "components/SystemColors.h"
+#include "process/Application.h"
+#include "qt/Cursor.h"
 #include "qt/Input.h"
-#include "qt/Native.h"
+#include "qt/Rects.h"
 
 namespace {
 
@@ -58,8 +62,32 @@ std::optional<PixelRows> FormWindow::BackingStorePixels(QPainter& painter) {
     return PixelRows(first, width(), height(), image->bytesPerLine() / 4);
 }
 
+namespace {
+const QEvent::Type kTitleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
+void FormWindow::ShowTitle(const QString& title) {
+    // Before the window is on the screen there is no repaint to go first.
+    if (!isVisible()) {
+        pendingTitle_.reset();
+        setWindowTitle(title);
+        return;
+    }
+    // Posted at low priority, so that a repaint posted by the same event reaches the screen
+    // first; pending events go with the window, so a title pending when it goes is dropped.
+    if (!pendingTitle_)
+        QCoreApplication::postEvent(this, new QEvent(kTitleEvent), Qt::LowEventPriority);
+    pendingTitle_ = title;
+}
+
+bool FormWindow::event(QEvent* event) {
+    if (event->type() != kTitleEvent) return QWidget::event(event);
+    if (pendingTitle_) setWindowTitle(*std::exchange(pendingTitle_, std::nullopt));
+    return true;
+}
+
 void FormWindow::paintEvent(QPaintEvent* event) {
-    bool painted = form_.DeliverPaint([&] {
+    bool painted = Application->Deliver(TApplication::Delivery::Paint, [&] {
         QPainter painter(this);
         if (std::optional<PixelRows> store = BackingStorePixels(painter)) {
             frame_ = Bitmap();
@@ -85,9 +113,10 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-    NotePointer(*event);
-    form_.Deliver(
-        [&] { form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+    NotePointer(*event, *this);
+    Application->Deliver(TApplication::Delivery::Event, [&] {
+        form_.DispatchMouseDown(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this));
+    });
 }
 
 // The window system hands the second press of a double-click on as a double-click alone; to
@@ -97,14 +126,16 @@ void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-    NotePointer(*event);
-    form_.Deliver([&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event)); });
+    NotePointer(*event, *this);
+    Application->Deliver(TApplication::Delivery::Event,
+                         [&] { form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event, *this)); });
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-    NotePointer(*event);
-    form_.Deliver(
-        [&] { form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event)); });
+    NotePointer(*event, *this);
+    Application->Deliver(TApplication::Delivery::Event, [&] {
+        form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this));
+    });
 }
 
 // Alt+F4 closes the window as the system menu's Close does. Where a window manager keeps these
@@ -118,10 +149,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
-    form_.Deliver([&] { form_.ClientResized(width(), height()); });
+    Application->Deliver(TApplication::Delivery::Event,
+                         [&] { form_.ClientResized(width(), height()); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    form_.Deliver([&] { form_.CloseRequested(); });
+    Application->Deliver(TApplication::Delivery::Event, [&] { form_.CloseRequested(); });
 }

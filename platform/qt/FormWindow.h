@@ -9,12 +9,18 @@ class QPainter;
 class TCustomForm;
 
 // The window of a form. Its client area is painted from the form's graphic controls, and its
-// mouse input is handed to the form's routing.
+// mouse input is handed to the form's routing; both go through the application's guard.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TCustomForm& form);
 
+    // Shows `title` in the window's title bar. On the screen, the title goes to the window
+    // system behind whatever repaint the same event asked for, and only the latest of several
+    // titles set meanwhile is sent.
+    void ShowTitle(const QString& title);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -28,5 +34,6 @@ private:
     std::optional<PixelRows> BackingStorePixels(QPainter& painter);
 
     TCustomForm& form_;
+    std::optional<QString> pendingTitle_;
     Bitmap frame_;  // only where the backing store cannot be painted in place
 };

@@ -1,15 +1,7 @@
 #include "qt/Input.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <QWidget>
 #include <cmath>
-
-#include "system/Cursor.h"
-
-namespace {
-TPoint lastPointer;
-bool pointerSeen = false;
-}  // namespace
 
 TMouseButton ButtonOf(const QMouseEvent& event) {
     switch (event.button()) {
@@ -38,27 +30,23 @@ TShiftState ShiftOf(const QInputEvent& event) {
     return shift;
 }
 
-TPoint PointOf(const QMouseEvent& event) {
-    QPointF p = event.position();
-    return {static_cast<std::int32_t>(std::floor(p.x())),
-            static_cast<std::int32_t>(std::floor(p.y()))};
+namespace {
+
+// The position comes as the device position times the scale's inverse: a hair is added so
+// that a whole result one rounding below is not taken for the pixel before.
+std::int32_t PixelHolding(qreal logical) {
+    return static_cast<std::int32_t>(std::floor(logical + 1e-9));
 }
 
-void NotePointer(const QMouseEvent& event) {
-    QPointF p = event.globalPosition();
-    lastPointer = {static_cast<std::int32_t>(std::floor(p.x())),
-                   static_cast<std::int32_t>(std::floor(p.y()))};
-    pointerSeen = true;
+}  // namespace
+
+TPoint PixelHolding(QPointF logical) {
+    return {PixelHolding(logical.x()), PixelHolding(logical.y())};
 }
 
-bool GetCursorPos(TPoint* point) {
-    if (!point) return false;
-    // Where the window system can tell, ask it: the pointer may have moved since the last event.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        QPoint p = QCursor::pos();
-        *point = {p.x(), p.y()};
-        return true;
-    }
-    *point = lastPointer;
-    return pointerSeen;
+TPoint PointOf(const QMouseEvent& event, const QWidget& receiver) {
+    // The event's own position is rounded to the nearest logical pixel; its position in the
+    // window is not.
+    const QPoint offset = receiver.mapTo(receiver.window(), QPoint(0, 0));
+    return PixelHolding(event.scenePosition() - QPointF(offset));
 }

@@ -5,10 +5,16 @@
 #include "Geometry.h"
 #include "components/Events.h"
 
+class QWidget;
+
 // Mouse events of the window system in the layer's terms.
 TMouseButton ButtonOf(const QMouseEvent& event);
 TShiftState ShiftOf(const QInputEvent& event);
-TPoint PointOf(const QMouseEvent& event);
+// The logical pixel of `receiver` that holds the pointer.
+TPoint PointOf(const QMouseEvent& event, const QWidget& receiver);
 
-// Remembers where the pointer was last seen, for where the window system cannot be asked.
-void NotePointer(const QMouseEvent& event);
+// The logical pixel that holds a position given in logical pixels, fractions and all. The
+// window system knows the pointer in device pixels; on a screen of higher density a logical
+// pixel covers several of them, and the one that holds the pointer is the floor of the device
+// position over the scale, never the nearest.
+TPoint PixelHolding(QPointF logical);

@@ -3,5 +3,5 @@
 #include "Geometry.h"
 
 // The pointer's position on the screen, in screen pixels, at the moment of the call.
-// False when the position cannot be told.
+// False when the position cannot be told. Answered by the window system's side, qt/Cursor.cpp.
 bool GetCursorPos(TPoint* point);

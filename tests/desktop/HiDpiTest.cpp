@@ -1,7 +1,9 @@
-// Run at a device pixel ratio of 2: positions stay logical, and every logical pixel of the
-// client area is painted as a sharp 2 x 2 block.
+// Run at device pixel ratios above 1: positions stay logical, and every logical pixel of the
+// client area is painted as a sharp block of device pixels; at a ratio of 1.5 the blocks are
+// alternately two and one device pixels across.
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -11,45 +13,47 @@
 
 namespace {
 
-constexpr int kRatio = 2;
 const Pixel kBlack = MakePixel(0, 0, 0);
 
 class HiDpiTest : public MainFormFixture {
 protected:
     void SetUp() override {
         MainFormFixture::SetUp();
-        ASSERT_EQ(WidgetOf(Form1)->devicePixelRatioF(), kRatio) << "run with QT_SCALE_FACTOR=2";
+        ASSERT_GT(Ratio(), 1) << "run with QT_SCALE_FACTOR=2 or 1.5";
     }
+
+    static qreal Ratio() { return WidgetOf(Form1)->devicePixelRatioF(); }
+    // The logical pixel that holds a device pixel.
+    static int LogicalOf(int device) { return static_cast<int>(std::floor(device / Ratio())); }
+    // The first device pixel of a logical one.
+    static int FirstDeviceOf(int logical) { return static_cast<int>(std::ceil(logical * Ratio())); }
 
     // The client area as the screen gets it, one device pixel a pixel.
     QImage Shown() {
         QImage shown = WidgetOf(Form1)->grab().toImage();
-        EXPECT_EQ(shown.size(), QSize(Form1->ClientWidth * kRatio, Form1->ClientHeight * kRatio));
+        EXPECT_EQ(shown.size(),
+                  QSize(FirstDeviceOf(Form1->ClientWidth), FirstDeviceOf(Form1->ClientHeight)));
         return shown;
     }
 
-    // Each logical pixel of `area` covers exactly its block of device pixels, all of the colour
-    // `expected` gives for it.
+    // Each device pixel of `area` shows the colour `expected` gives for the logical pixel that
+    // holds it.
     static void ExpectBlocks(const QImage& shown, TRect area,
                              const std::function<QRgb(int, int)>& expected) {
         int wrong = 0;
         std::string first;
-        for (int y = area.Top; y < area.Bottom; ++y)
-            for (int x = area.Left; x < area.Right; ++x)
-                for (int dy = 0; dy < kRatio; ++dy)
-                    for (int dx = 0; dx < kRatio; ++dx) {
-                        QRgb got = shown.pixel(x * kRatio + dx, y * kRatio + dy) | 0xFF000000u;
-                        if (got == (expected(x, y) | 0xFF000000u)) continue;
-                        if (wrong++ == 0)
-                            first = "logical (" + std::to_string(x) + ", " + std::to_string(y) +
-                                    ") device +(" + std::to_string(dx) + ", " + std::to_string(dy) +
-                                    ")";
-                    }
+        for (int y = FirstDeviceOf(area.Top); y < FirstDeviceOf(area.Bottom); ++y)
+            for (int x = FirstDeviceOf(area.Left); x < FirstDeviceOf(area.Right); ++x) {
+                QRgb got = shown.pixel(x, y) | 0xFF000000u;
+                if (got == (expected(LogicalOf(x), LogicalOf(y)) | 0xFF000000u)) continue;
+                if (wrong++ == 0)
+                    first = "device (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
         EXPECT_EQ(wrong, 0) << "first at " << first;
     }
 };
 
-TEST_F(HiDpiTest, OnePixelStrokeCoversTwoByTwoDevicePixelsPerPoint) {
+TEST_F(HiDpiTest, OnePixelStrokeCoversTheDevicePixelsOfEachPoint) {
     EXPECT_EQ(Form1->ClientWidth(), 501);
     EXPECT_EQ(Form1->ClientHeight(), 235);
     mouse().Drag({{10, 50}, {20, 50}, {20, 60}});
@@ -58,10 +62,37 @@ TEST_F(HiDpiTest, OnePixelStrokeCoversTwoByTwoDevicePixelsPerPoint) {
     ASSERT_EQ(Surface().At(20, 59), kBlack);
 
     QImage shown = Shown();
-    const QRgb background = shown.pixel(200 * kRatio, 100 * kRatio);
+    const QRgb background = shown.pixel(FirstDeviceOf(200), FirstDeviceOf(100));
     ASSERT_NE(background | 0xFF000000u, kBlack);
     ExpectBlocks(shown, TRect(0, 40, 40, 70),
                  [&](int x, int y) { return Surface().At(x, y) == kBlack ? kBlack : background; });
+}
+
+// The pointer at every device pixel of two logical columns, so on both sides of a logical
+// pixel's middle: the press, the moves and the title take the logical pixel that holds the
+// pointer, and the stroke's pixels are painted under it.
+TEST_F(HiDpiTest, StrokeIsPaintedUnderThePointer) {
+    const qreal ratio = Ratio();
+    std::vector<std::pair<int, int>> pointers;  // the device pixels pressed at, column and row
+    for (int x = FirstDeviceOf(150); x < FirstDeviceOf(152); ++x) {
+        const int y = FirstDeviceOf(40 + 12 * static_cast<int>(pointers.size())) +
+                      (x - FirstDeviceOf(LogicalOf(x)));
+        const int end = y + FirstDeviceOf(10);
+        mouse().DragThrough({QPointF(x, y) / ratio, QPointF(x, end) / ratio});
+        EXPECT_EQ(Form1->Caption(),
+                  std::to_string(LogicalOf(x)) + ", " + std::to_string(LogicalOf(end)))
+            << "device (" << x << ", " << end << ")";
+        pointers.emplace_back(x, y);
+    }
+    Pump();
+    const QImage shown = Shown();
+    for (auto [x, y] : pointers) {
+        int row = y;
+        while (row < y + FirstDeviceOf(8) && (shown.pixel(x, row) | 0xFF000000u) == kBlack) ++row;
+        EXPECT_EQ(row, y + FirstDeviceOf(8))
+            << "device (" << x << ", " << row << ") is not painted, below the pointer at (" << x
+            << ", " << y << ")";
+    }
 }
 
 // A checkerboard blurs into mixed colours at every edge if it is scaled smoothly.

@@ -39,8 +39,25 @@ entry() { sed -n "s/^$1=//p" "$launcher"; }
 # What a software centre reads: the metadata, and the launcher it names. Its id is the one the
 # launcher and the Wayland app id have, "spritesketch"; the validator advises a reverse domain
 # name, and renaming the launcher would hide the program from its users' menus and task bars.
-appstreamcli validate-tree --strict --no-net --override=cid-desktopapp-is-not-rdns=pedantic \
-    "$prefix" >"$work/appstream" 2>&1 || fail "the metadata does not validate: $(cat "$work/appstream")"
+# The program has no home page yet, and an address made up for it would send users nowhere;
+# validators before AppStream 1.0 do not ask for one, nor know the tag. Those validators do not
+# know the <developer> element either, which 1.0 asks for in place of <developer_name>: that
+# one report of it is let through, and any other issue fails.
+overrides=cid-desktopapp-is-not-rdns=pedantic
+known_tag() {
+    local said
+    said=$(appstreamcli validate --no-net --override="$1=pedantic" /dev/null 2>&1 || true)
+    [[ $said != *"not recognized"* ]]
+}
+known_tag url-homepage-missing && overrides+=,url-homepage-missing=pedantic
+if ! appstreamcli validate-tree --strict --no-net --override="$overrides" "$prefix" \
+    >"$work/appstream" 2>&1; then
+    old_validator='I: spritesketch:[0-9]+: unknown-tag developer'
+    issues=$(sed -n 's/^ *\([EWI]: \)/\1/p' "$work/appstream")
+    if grep -vqxE "$old_validator" <<<"$issues" || ! grep -qxE "$old_validator" <<<"$issues"; then
+        fail "the metadata does not validate: $(cat "$work/appstream")"
+    fi
+fi
 
 page=$prefix/share/man/man1/spritesketch.1.gz
 gzip -t "$page" 2>/dev/null || fail "the manual page is not compressed"

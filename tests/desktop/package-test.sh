@@ -18,10 +18,16 @@ debs=("$work"/*.deb)
 [[ -f ${debs[0]} ]] || fail "no package built"
 deb=${debs[0]}
 
+# Every package that dpkg-shlibdeps finds behind the program's libraries (Qt's are named
+# differently from release to release), and the window system plugins that Qt loads at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
-    [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
-        fail "Depends: $depends lacks $package"
+names() { sed -e 's/([^)]*)//g' -e 's/[|,]/\n/g' | tr -d ' ' | sed '/^$/d'; }
+dpkg-deb -x "$deb" "$work/root"
+mkdir "$work/debian" && touch "$work/debian/control"
+found=$(cd "$work" && dpkg-shlibdeps -O root/usr/bin/spritesketch 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+grep -q '^libqt6' < <(names <<<"$found") || fail "dpkg-shlibdeps finds no Qt library: $found"
+for package in $(names <<<"$found") qt6-qpa-plugins; do
+    names <<<"$depends" | grep -qx "$package" || fail "Depends: $depends lacks $package"
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -48,7 +54,13 @@ release=$(member metainfo/spritesketch.metainfo.xml | grep -o -m 1 '<release ver
 header=$(member man/man1/spritesketch.1.gz | gunzip | grep -m 1 '^\.TH')
 [[ $header == *"\"spritesketch $version\""* ]] || fail "the manual page is of another release: $header"
 
-# Informational tags may stay; they are printed for whoever reads the log.
-lintian --fail-on error,warning --display-info "$deb" >"$work/lintian" 2>&1 ||
+# Informational tags may stay; they are printed for whoever reads the log. Newer lintian runs
+# the AppStream validator over the package as it is, without the two exceptions that
+# install-test.sh makes and gives its reasons for (the launcher's id, no home page yet); the
+# metadata is checked there, strictly, and this one tag is left to that check.
+suppressed=()
+lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1 &&
+    suppressed=(--suppress-tags appstream-metadata-validation-failed)
+lintian --fail-on error,warning --display-info "${suppressed[@]}" "$deb" >"$work/lintian" 2>&1 ||
     fail "lintian: $(cat "$work/lintian")"
 grep -v 'running with root privileges' "$work/lintian" || true

@@ -42,8 +42,12 @@ std::string HexOf(Rgb color) {
 }
 
 std::string ToString(const Rect& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") " +
-           std::to_string(r.width) + "x" + std::to_string(r.height);
+    // Appended piece by piece: GCC 12 at -O3 warns of an overlap (-Wrestrict) that is none in
+    // a short literal placed before a temporary string.
+    std::string text("(");
+    text.append(std::to_string(r.left)).append(", ").append(std::to_string(r.top)).append(") ");
+    text.append(std::to_string(r.width)).append("x").append(std::to_string(r.height));
+    return text;
 }
 
 void Shot::SavePng(const std::filesystem::path& path) const {
@@ -134,12 +138,13 @@ Desktop::Desktop(const std::filesystem::path& logDirectory) : logDirectory_(logD
     }
     close(fds[0]);
     if (number.empty() || number.back() != '\n')
-        throw std::runtime_error("Xvfb gave no display number; see " +
-                                 (logDirectory / "xvfb.log").string());
+        throw std::runtime_error(std::string("Xvfb gave no display number; see ")
+                                     .append((logDirectory / "xvfb.log").string()));
     display_ = std::stoi(number);
     XSetErrorHandler(IgnoreXError);
     x_ = XOpenDisplay(DisplayName().c_str());
-    if (!x_) throw std::runtime_error("cannot connect to Xvfb on " + DisplayName());
+    if (!x_)
+        throw std::runtime_error(std::string("cannot connect to Xvfb on ").append(DisplayName()));
     int event, error, major, minor;
     if (!XTestQueryExtension(x_, &event, &error, &major, &minor))
         throw std::runtime_error("Xvfb has no XTEST extension");

@@ -88,7 +88,7 @@ public:
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    std::string DisplayName() const { return ":" + std::to_string(display_); }
+    std::string DisplayName() const { return std::string(":").append(std::to_string(display_)); }
     // Ends the X server under its clients' feet; nothing here may be asked of it afterwards.
     void StopServer();
 

@@ -10,7 +10,8 @@
 namespace {
 
 std::string PointText(Point p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    std::string text("(");
+    return text.append(std::to_string(p.x)).append(", ").append(std::to_string(p.y)).append(")");
 }
 
 int Sign(int v) {
@@ -153,7 +154,8 @@ void ProgramTest::Launch(std::initializer_list<const char*> sprites,
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     program_.emplace(
         argv, Scratch(),
-        std::vector<std::string>{"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"},
+        std::vector<std::string>{std::string("DISPLAY=").append(desktop_->DisplayName()),
+                                 "QT_QPA_PLATFORM=xcb"},
         output_ / "program.log");
     Await(
         "the main window",

@@ -10,17 +10,20 @@
 
 #include "AllocationSeam.h"
 #include "CaseName.h"
+#include "Composite.h"
 #include "Harness.h"
+#include "ResourceOverrides.h"
 #include "Unit1.h"
 #include "components/Button.h"
 #include "components/Canvas.h"
 #include "components/Image.h"
 #include "components/SystemColors.h"
 #include "components/Timer.h"
-#include "design/Resources.h"
 #include "process/WinApi.h"
 
 namespace {
+
+using testcase::PrintTo;
 
 // A small form whose handlers fail on demand.
 class TProbeForm;
@@ -123,8 +126,9 @@ protected:
 };
 
 TEST_F(ProbeTest, CreateFormStoresTheFormBeforeItsConstructorRuns) {
-    Create();
-    EXPECT_NE(ProbeForm, nullptr);
+    seenInConstructor = nullptr;
+    Application->CreateForm(&ProbeForm);
+    ASSERT_NE(seenInConstructor, nullptr);
     EXPECT_EQ(seenInConstructor, ProbeForm);
 }
 
@@ -202,6 +206,21 @@ TEST_F(ProbeTest, ClosingTheMainFormEndsTheLoopButKeepsTheForm) {
     EXPECT_EQ(ProbeForm->Caption(), "Probe");
 }
 
+// A program that ends before its loop starts shows its main form and returns at once.
+TEST_F(ProbeTest, RunAfterTerminateShowsTheFormWithoutEnteringTheLoop) {
+    Application->CreateForm(&ProbeForm);
+    bool looped = false;
+    QTimer::singleShot(0, [&] {
+        looped = true;
+        QApplication::quit();
+    });
+    Application->Terminate();
+    Application->Run();
+    EXPECT_FALSE(looped);
+    EXPECT_TRUE(WidgetOf(ProbeForm)->isVisible());
+    Pump();  // the pending shot, so that it finds `looped` still alive
+}
+
 TEST_F(ProbeTest, TimerGoesOnTickingAfterAFailingTick) {
     Create();
     fault = [] { throw Exception("tick"); };
@@ -230,10 +249,22 @@ void NoteWarning(QtMsgType type, const QMessageLogContext&, const QString& messa
     if (type == QtWarningMsg) warnings.push_back(message);
 }
 
+// A control over the whole client area whose paint runs `paintFault` first.
+std::function<void()> paintFault;
+class TFaultyPaint : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    Layer LayerToPaint() const override {
+        if (paintFault) paintFault();
+        return {BoundsRect(), nullptr, std::nullopt};
+    }
+};
+
 class PaintFaultTest : public ProbeTest {
 protected:
     void SetUp() override {
         ProbeTest::SetUp();
+        paintFault = nullptr;
         warnings.clear();
         previousHandler_ = qInstallMessageHandler(NoteWarning);
         // Like the real box, this one runs a loop of its own while it is open, and the window
@@ -245,7 +276,7 @@ protected:
         });
     }
     void TearDown() override {
-        Application->PaintFault = nullptr;
+        paintFault = nullptr;
         Application->SetErrorBoxPresenter(NoteBox);
         qInstallMessageHandler(previousHandler_);
         ProbeTest::TearDown();
@@ -255,9 +286,12 @@ protected:
 
 TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
     Create();
+    auto* faulty = new TFaultyPaint(ProbeForm);
+    faulty->SetBounds(0, 0, ProbeForm->ClientWidth, ProbeForm->ClientHeight);
+    faulty->Parent = ProbeForm;
     Pump();
     int paints = 0;
-    Application->PaintFault = [&] {
+    paintFault = [&] {
         ++paints;
         throw std::bad_alloc();
     };
@@ -273,9 +307,9 @@ TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
     EXPECT_EQ(warnings, std::vector<QString>{});
 
     // Once a paint has come through, the next failure is news again.
-    Application->PaintFault = nullptr;
+    paintFault = nullptr;
     WidgetOf(ProbeForm)->repaint();
-    Application->PaintFault = [] { throw Exception("paint"); };
+    paintFault = [] { throw Exception("paint"); };
     WidgetOf(ProbeForm)->repaint();
     Pump();
     ASSERT_EQ(ShownBoxes().size(), 2u);
@@ -425,6 +459,16 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"UnknownClass", "Go: TButton", "Go: TKnob",
                    "Error reading Go at line 13 of the stored design TPROBEFORM: Class TKnob not "
                    "found"},
+        DesignCase{"NotABoolean", "    Enabled = False", "    Enabled = Maybe",
+                   "Error reading Ticker.Enabled at line 21 of the stored design TPROBEFORM: "
+                   "Invalid property value"},
+        DesignCase{"TwoComponentsOfOneName", "object Go: TButton", "object Pad: TButton",
+                   "Error reading Pad at line 13 of the stored design TPROBEFORM: A component "
+                   "named Pad already exists"},
+        DesignCase{"ComponentInsideAButton", "    OnClick = GoClick\n",
+                   "    OnClick = GoClick\n    object Inner: TTimer\n    end\n",
+                   "Error reading Go at line 19 of the stored design TPROBEFORM: TButton cannot "
+                   "hold other components"},
         DesignCase{"MissingEnd", "  end\n  object Go", "  object Go",
                    "Error reading the stored design TPROBEFORM at line 25: 'end' expected before "
                    "the end of the design"},
@@ -434,6 +478,17 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NoDesignAtAll", kProbeDesign, "",
                    "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
     CaseName());
+
+// The ends of what each kind of number may hold are read as they are.
+TEST_F(ProbeTest, ReadsTheSmallestValueOfEachKindOfNumber) {
+    String design = kProbeDesign;
+    design.replace(design.find("Interval = 10"), 13, "Interval = 0");
+    design.replace(design.find("Left = 0"), 8, "Left = -2147483648");
+    Use(design);
+    Create();
+    EXPECT_EQ(ProbeForm->Ticker->Interval(), 0u);
+    EXPECT_EQ(ProbeForm->Pad->Left(), INT32_MIN);
+}
 
 // An image shows its picture at its own size from its corner: a stored design may say so, and
 // may not ask for more.
@@ -567,7 +622,7 @@ protected:
             if (!message) throw std::bad_alloc();
             throw std::move(failure);
         } catch (...) {
-            Application->HandleException(nullptr);
+            Application->HandleException();
         }
         SetAllocations(Allocations::Succeed);
         Pump();
@@ -613,6 +668,10 @@ struct BoxTextCase {
     const char* message;
     const char* shown;
 };
+
+void PrintTo(const BoxTextCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.message);
+}
 
 class ErrorBoxTextTest : public testing::TestWithParam<BoxTextCase> {};
 

@@ -9,9 +9,8 @@ void NoteBox(const String& caption, const String& text) {
     ShownBoxes().push_back({caption, text, GetCaptureControl()});
 }
 
-void Mouse::Send(QEvent::Type type, TPoint at, Qt::MouseButton button) {
-    QPointF local(at.X, at.Y);
-    QPointF global = window_->mapToGlobal(local.toPoint());
+void Mouse::Send(QEvent::Type type, QPointF local, Qt::MouseButton button) {
+    QPointF global = window_->mapToGlobal(local);
     // Far apart in time unless asked otherwise, so that two presses never make a double-click
     // by accident.
     static int timestamp = 0;

@@ -8,7 +8,7 @@
 
 #include "components/Form.h"
 #include "process/Application.h"
-#include "qt/Native.h"
+#include "qt/NativeWidget.h"
 
 // One error box as the program would have shown it.
 struct ShownBox {
@@ -24,7 +24,7 @@ void NoteBox(const String& caption, const String& text);
 
 // The window behind a form or a windowed control.
 inline QWidget* WidgetOf(const TWinControl* control) {
-    return control->GetNative()->widget.get();
+    return control->GetNativeWidget()->widget.get();
 }
 
 // Real input through the window system's queue, in the form's client pixels, so that it takes
@@ -58,8 +58,22 @@ public:
         Release(*(path.end() - 1), button);
     }
 
+    // A press, moves and the release at positions between logical pixels, as a screen of
+    // higher density reports them.
+    void DragThrough(std::initializer_list<QPointF> path) {
+        auto it = path.begin();
+        held_ |= Qt::LeftButton;
+        Send(QEvent::MouseButtonPress, *it, Qt::LeftButton);
+        for (++it; it != path.end(); ++it) Send(QEvent::MouseMove, *it, Qt::NoButton);
+        held_ &= ~Qt::LeftButton;
+        Send(QEvent::MouseButtonRelease, *(path.end() - 1), Qt::LeftButton);
+    }
+
 private:
-    void Send(QEvent::Type type, TPoint at, Qt::MouseButton button);
+    void Send(QEvent::Type type, TPoint at, Qt::MouseButton button) {
+        Send(type, QPointF(at.X, at.Y), button);
+    }
+    void Send(QEvent::Type type, QPointF at, Qt::MouseButton button);
 
     QWindow* window_;
     Qt::MouseButtons held_;

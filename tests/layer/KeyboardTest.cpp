@@ -7,11 +7,13 @@
 
 #include "CaseName.h"
 #include "MainFormFixture.h"
+#include "ResourceOverrides.h"
 #include "components/Button.h"
 #include "components/RadioGroup.h"
-#include "design/Resources.h"
 
 namespace {
+
+using testcase::PrintTo;
 
 // The form, active, with keys typed through the window system as a user would type them, so
 // that they take the road of real keys: focus, tab chain and shortcuts.
@@ -146,14 +148,14 @@ struct ClickKeyCase {
 
 class ClickKeyTest : public KeyboardTest, public testing::WithParamInterface<ClickKeyCase> {};
 
-// Run where no sprite can be found, so that the Init shows itself by its error box.
+// Run where no sprite can be found, so that the Init shows itself by its error box. The key
+// clicks at once: the box is there before any other event has been processed.
 TEST_P(ClickKeyTest, KeyOnTheFocusedButtonRunsInit) {
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     QString previous = QDir::currentPath();
     QDir::setCurrent(empty.path());
-    Type(GetParam().key);
-    QTest::qWait(300);  // Enter clicks with an animation
+    QTest::keyClick(Window(), GetParam().key);
     QDir::setCurrent(previous);
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].text, "Cannot open file import.bmp.");

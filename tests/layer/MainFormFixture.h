@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
@@ -68,9 +69,7 @@ protected:
 
     void Init() { Form1->Button1Click(Form1->Button1); }
     // An Init the way the platform delivers a click, so that what escapes reaches the box.
-    void ClickInit() {
-        Application->Guarded(Form1->Button1, [] { Form1->Button1->Click(); });
-    }
+    void ClickInit() { static_cast<QAbstractButton*>(WidgetOf(Form1->Button1))->click(); }
 
 private:
     QTemporaryDir dir_;

@@ -1,9 +1,13 @@
+#include <QFontInfo>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "CaseName.h"
 #include "MainFormFixture.h"
 
 namespace {
+
+using testcase::PrintTo;
 
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
@@ -18,38 +22,65 @@ protected:
     }
 };
 
+// The window, its controls and their captions as the window system has them: what the
+// design asks for must have reached the screen, not only the components' properties.
 TEST_F(MainFormTest, OpensAsDesigned) {
-    EXPECT_EQ(Form1->Caption(), "Form1");
-    EXPECT_EQ(Form1->ClientWidth(), 501);
-    EXPECT_EQ(Form1->ClientHeight(), 235);
-    EXPECT_EQ(WidgetOf(Form1)->pos(), QPoint(192, 130));
+    QWidget* window = WidgetOf(Form1);
+    EXPECT_EQ(window->windowTitle(), "Form1");
+    EXPECT_EQ(window->pos(), QPoint(192, 130));
+    EXPECT_EQ(window->size(), QSize(501, 235));
+    QWidget* button = WidgetOf(Form1->Button1);
+    EXPECT_EQ(button->geometry(), QRect(416, 202, 75, 25));
+    EXPECT_EQ(button->property("text").toString(), "Init");
+    EXPECT_EQ(WidgetOf(Form1->RadioGroup1)->geometry(), QRect(280, 194, 129, 33));
+    // The design's font is 11 pixels high; every caption is drawn in it.
+    for (QWidget* w : {window, button, WidgetOf(Form1->RadioGroup1)})
+        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), 11) << w->metaObject()->className();
+
     EXPECT_EQ(Form1->Image2->BoundsRect(), TRect(0, 0, 501, 235));
     EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 35, 40));
-    EXPECT_EQ(Form1->Button1->BoundsRect(), TRect(416, 202, 491, 227));
-    EXPECT_EQ(Form1->RadioGroup1->BoundsRect(), TRect(280, 194, 409, 227));
-    EXPECT_EQ(WidgetOf(Form1->Button1)->geometry(), QRect(416, 202, 75, 25));
-    EXPECT_EQ(Form1->Button1->Caption(), "Init");
-    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
-    EXPECT_EQ(Form1->RadioGroup1->Items(), (std::vector<String>{"1", "2"}));
-    EXPECT_EQ(Form1->RadioGroup1->Caption(), "");
     EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_EQ(Form1->Timer1->Interval(), 100u);
     EXPECT_EQ(Form1->Image2->Picture->Graphic(), nullptr);
-    EXPECT_EQ(Form1->Image2->Tag, 0);
-    EXPECT_TRUE(Form1->DoubleBuffered);
     EXPECT_EQ(Form1->GraphicControls(),
               (std::vector<TGraphicControl*>{Form1->Image2, Form1->Image1}));
 
-    // Two radio buttons side by side, "1" chosen; the button has the focus.
+    // Two radio buttons side by side, "1" chosen, without a group caption; the button has the
+    // focus.
     auto radios = WidgetOf(Form1->RadioGroup1)->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 2);
     EXPECT_EQ(radios[0]->text(), "1");
+    EXPECT_EQ(radios[1]->text(), "2");
     EXPECT_TRUE(radios[0]->isChecked());
+    EXPECT_EQ(QFontInfo(radios[0]->font()).pixelSize(), 11);
     EXPECT_EQ(radios[0]->y(), radios[1]->y());
     EXPECT_GE(radios[1]->x(), radios[0]->geometry().right());
-    WidgetOf(Form1)->activateWindow();
+    EXPECT_EQ(Form1->RadioGroup1->Caption(), "");
+    window->activateWindow();
     Pump();
-    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->Button1));
+    EXPECT_EQ(QApplication::focusWidget(), button);
+}
+
+// The items are as high as the group's font makes them, the design's font that the group takes
+// over from the form, and a resize there and back leaves them where they were at start.
+TEST_F(MainFormTest, RadioItemsFollowTheDesignFontAndStayPutOverAResize) {
+    auto radios = WidgetOf(Form1->RadioGroup1)->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 2);
+    auto placed = [&] { return std::vector<QRect>{radios[0]->geometry(), radios[1]->geometry()}; };
+    const std::vector<QRect> atStart = placed();
+
+    QFont design(QString::fromStdString(Form1->Font->Name));
+    design.setPixelSize(-Form1->Font->Height);
+    QRadioButton probe("1");
+    probe.setFont(design);
+    EXPECT_EQ(radios[0]->font(), design);
+    for (const QRect& item : atStart) EXPECT_EQ(item.height(), probe.sizeHint().height());
+
+    Form1->ClientWidth = 502;
+    Pump();
+    Form1->ClientWidth = 501;
+    Pump();
+    EXPECT_EQ(placed(), atStart);
 }
 
 TEST_F(MainFormTest, AnchorsFollowTheClientArea) {
@@ -102,6 +133,54 @@ TEST_F(MainFormTest, StrokeDrawsOnePixelSegmentsWithoutTheirEndAndRetitles) {
     EXPECT_EQ(Shown({15, 50}) & 0xFFFFFF, 0u);
 }
 
+// Notes the events of the kinds it watches, as any object receives them.
+class EventLog : public QObject {
+public:
+    explicit EventLog(std::vector<QEvent::Type> kinds) : kinds_(std::move(kinds)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EventLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::vector<QEvent::Type> seen;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver->isWidgetType() &&
+            std::find(kinds_.begin(), kinds_.end(), event->type()) != kinds_.end())
+            seen.push_back(event->type());
+        return false;
+    }
+
+private:
+    std::vector<QEvent::Type> kinds_;
+};
+
+// Each move's title reaches the window behind the repaint that the move asked for.
+TEST_F(MainFormTest, TitleOfAMoveFollowsItsRepaint) {
+    mouse().Press({10, 50});
+    EventLog log({QEvent::UpdateRequest, QEvent::WindowTitleChange});
+    mouse().Move({20, 50});
+    Pump();
+    EXPECT_EQ(WidgetOf(Form1)->windowTitle(), "20, 50");
+    EXPECT_EQ(log.seen,
+              (std::vector<QEvent::Type>{QEvent::UpdateRequest, QEvent::WindowTitleChange}));
+}
+
+// Of titles set before the event loop turns, the last alone is sent; one that is still on its
+// way when the form goes is dropped with it.
+TEST_F(MainFormTest, TitlesSetMeanwhileAreSentOnceOrDroppedWithTheForm) {
+    EventLog log({QEvent::WindowTitleChange});
+    for (const char* title : {"1, 1", "2, 2", "3, 3"}) Form1->Caption = title;
+    Pump();
+    EXPECT_EQ(WidgetOf(Form1)->windowTitle(), "3, 3");
+    EXPECT_EQ(log.seen.size(), 1u);
+
+    Form1->Caption = "4, 4";
+    delete Form1;
+    Form1 = nullptr;
+    Pump();
+    EXPECT_EQ(log.seen.size(), 1u);
+}
+
 TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
     mouse().Press({10, 40});
     mouse().Move({-12, 40});
@@ -112,6 +191,19 @@ TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
     mouse().Release({30, 300});
     EXPECT_EQ(Form1->Image2->Tag, 0);
     EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+TEST_F(MainFormTest, ADeletedControlLetsGoOfTheCapture) {
+    auto* image = new TImage(Form1);
+    image->Parent = Form1;
+    image->SetBounds(100, 100, 20, 20);
+    mouse().Press({110, 110});
+    ASSERT_EQ(GetCaptureControl(), image);
+    delete image;
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    mouse().Move({115, 115});
+    mouse().Release({115, 115});
+    EXPECT_EQ(Form1->Caption(), "Form1");
 }
 
 TEST_F(MainFormTest, PressAndReleaseAloneLeaveNoMark) {
@@ -151,6 +243,7 @@ TEST_F(MainFormTest, AnotherButtonsReleaseEndsALeftStroke) {
     mouse().Move({20, 10});
     mouse().Press({20, 10}, Qt::RightButton);
     mouse().Release({20, 10}, Qt::RightButton);
+    EXPECT_EQ(GetCaptureControl(), Form1->Image2);  // the left button holds it still
     mouse().Move({40, 10});
     EXPECT_EQ(Form1->Caption(), "20, 10");
     EXPECT_EQ(Surface().At(30, 10), kWhite);

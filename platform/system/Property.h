@@ -20,13 +20,19 @@ public:
     }
     Property& operator=(const Property& other) { return *this = T(other); }
 
-    T operator->() const requires std::is_pointer_v<T> { return (owner_->*Get)(); }
+    T operator->() const
+        requires std::is_pointer_v<T>
+    {
+        return (owner_->*Get)();
+    }
 
 private:
     Owner* owner_;
 };
 
-template <class Owner, class T, T (Owner::*Get)() const>
+// A property that can only be read; its getter may change the owner, as the first read of an
+// image's canvas gives it a bitmap.
+template <class Owner, class T, auto Get>
 class ReadOnlyProperty {
 public:
     explicit ReadOnlyProperty(Owner* owner) : owner_(owner) {}
@@ -36,7 +42,11 @@ public:
     operator T() const { return (owner_->*Get)(); }
     T operator()() const { return (owner_->*Get)(); }
 
-    T operator->() const requires std::is_pointer_v<T> { return (owner_->*Get)(); }
+    T operator->() const
+        requires std::is_pointer_v<T>
+    {
+        return (owner_->*Get)();
+    }
 
 private:
     Owner* owner_;

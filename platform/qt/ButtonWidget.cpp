@@ -1,0 +1,21 @@
+#include "qt/ButtonWidget.h"
+
+#include <QKeyEvent>
+
+#include "components/Button.h"
+#include "process/Application.h"
+
+ButtonWidget::ButtonWidget(TButton& button) {
+    QObject::connect(this, &QPushButton::clicked, [&button] {
+        Application->Deliver(TApplication::Delivery::Event, [&button] { button.Click(); });
+    });
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
