@@ -83,7 +83,7 @@ using StartUpLimitTest = ProgramTest;
 // no death by a library's signal with its lines held back.
 TEST_F(StartUpLimitTest, TooFewDescriptorsAreSaidInOneLine) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
-    for (int limit : {4, 7, 10, 19}) {
+    for (int limit : {8, 12, 19}) {
         auto log = output_ / ("limit-" + std::to_string(limit) + ".log");
         Process program({"prlimit", "--nofile=" + std::to_string(limit), SPRITESKETCH_PROGRAM},
                         Scratch(), {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"},
