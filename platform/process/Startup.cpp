@@ -174,6 +174,19 @@ bool EnoughDescriptors() {
     return false;
 }
 
+// Assistive technology is found through the session bus, and nothing else the program does
+// uses one; where there is none, libdbus would start one of its own (dbus-launch
+// --autolaunch) that outlives the program, so the toolkit is told there is none to be had.
+void StartNoSessionBus() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const String runtime = Variable("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    if (!runtime.empty() &&
+        std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored))
+        return;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 void EndLoopOnSessionEnd(QApplication& qt) {
     int told = CatchSessionEnd();
     if (told < 0) return;
@@ -192,6 +205,7 @@ int main(int argc, char** argv) {
     // broken connection, instead of the process dying by the signal before it can.
     std::signal(SIGPIPE, SIG_IGN);
     if (!EnoughDescriptors()) return 1;
+    StartNoSessionBus();
     // The program takes no arguments, so the toolkit gets none of its own options either
     // (-platform, -style, -qwindowgeometry, -reverse and the rest): only the program's name.
     static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("spritesketch"), nullptr};

@@ -94,6 +94,35 @@ TEST_F(StartUpLimitTest, TooFewDescriptorsAreSaidInOneLine) {
     }
 }
 
+using SessionBusTest = ProgramTest;
+
+// With no session bus there is no assistive technology to meet, and none is started: libdbus
+// would run dbus-launch to make one, which here only notes that it ran.
+TEST_F(SessionBusTest, NoneIsStartedWhereThereIsNone) {
+    const auto bin = Scratch() / "bin", runtime = Scratch() / "runtime";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(runtime);
+    const auto launched = Scratch() / "dbus-launch-ran";
+    std::ofstream(bin / "dbus-launch")
+        << "#!/bin/sh\ntouch '" << launched.string() << "'\nexit 1\n";
+    std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    Process program({SPRITESKETCH_PROGRAM}, Scratch(),
+                    {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY=" + desktop_->DisplayName(),
+                     "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string(),
+                     "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                    output_ / "program.log");
+    XWindow window = 0;
+    Await("the main window", [&] {
+        std::vector<XWindow> windows = desktop_->TopLevels();
+        if (windows.size() != 1) return std::to_string(windows.size()) + " top-level windows";
+        window = windows.front();
+        return std::string();
+    });
+    ASSERT_TRUE(desktop_->Ping(window));
+    EXPECT_FALSE(std::filesystem::exists(launched));
+}
+
 struct EndCase {
     const char* name;
     int signal;
