@@ -66,6 +66,13 @@ Process::Process(const std::vector<std::string>& argv, const std::filesystem::pa
     if (pid_ == 0) {
         // Nothing may outlive a test that dies half-way.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Every signal at its default, as a session starts a program, whatever the test runner
+        // was started with (a shell's background job ignores INT and QUIT).
+        for (int signal = 1; signal < NSIG; ++signal)
+            if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0) {
             dup2(out, STDOUT_FILENO);
