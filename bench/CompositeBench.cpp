@@ -1,14 +1,20 @@
 // A repaint of the whole client area, from a change of the surface to the new pixels in the
 // window's backing store: background, the transparent sprite, the transparent surface with
 // its frame and strokes. The controls are hidden, so that the three layers alone count.
+// On an X display, also the whole way to the screen: the flush to the server and its copy.
+#include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -47,7 +53,43 @@ QRgb ChangeColor(std::size_t i) {
 
 const QPoint kChanged(200, 100);
 
-void Form(benchmark::State& state) {
+xcb_connection_t* XConnection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The server answers requests in turn: once it has answered this one, it has copied every
+// image flushed before it into the window.
+void RoundTrip(xcb_connection_t* x) {
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+}
+
+// The pixel at `at` of the widget's window as the server holds it.
+QRgb OnScreen(xcb_connection_t* x, QWidget& widget, QPoint at) {
+    const auto window = static_cast<xcb_drawable_t>(widget.winId());
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        x,
+        xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(at.x()),
+                      static_cast<std::int16_t>(at.y()), 1, 1, ~0u),
+        nullptr);
+    QRgb pixel = 0;
+    if (reply && xcb_get_image_data_length(reply) >= 4)
+        std::memcpy(&pixel, xcb_get_image_data(reply), sizeof pixel);
+    std::free(reply);
+    return pixel & 0xFFFFFFu;
+}
+
+// After the last of the repaints: did its change reach the backing store, and on X the screen?
+void CheckShown(benchmark::State& state, QWidget& window, std::size_t changes,
+                xcb_connection_t* x) {
+    if (Shown(window, kChanged) != ChangeColor(changes))
+        state.SkipWithError("the change did not reach the backing store");
+    else if (x && OnScreen(x, window, kChanged) != ChangeColor(changes))
+        state.SkipWithError("the change did not reach the screen");
+}
+
+// Each repaint, then on X the server's copy of it, where `x` is the server.
+void FormRepaints(benchmark::State& state, xcb_connection_t* x) {
     const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Scene scene(w, h, true);
     scene.Scribble();
@@ -65,9 +107,13 @@ void Form(benchmark::State& state) {
         canvas->MoveTo(kChanged.x(), kChanged.y());
         canvas->LineTo(kChanged.x() + 1, kChanged.y());
         window.repaint();
+        if (x) RoundTrip(x);
     }
-    if (Shown(window, kChanged) != ChangeColor(i))
-        state.SkipWithError("the change did not reach the backing store");
+    CheckShown(state, window, i, x);
+}
+
+void Form(benchmark::State& state) {
+    FormRepaints(state, nullptr);
 }
 BENCHMARK(Form)->Name("Repaint/Form")->Apply(Sizes);
 
@@ -142,9 +188,11 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
     }
     QImage& Surface() { return surface_; }
+    std::size_t Paints() const { return paints_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
+        ++paints_;
         QPainter painter(this);
         painter.fillRect(event->rect(), background_);
         painter.drawImage(spriteAt_, sprite_);
@@ -156,9 +204,10 @@ private:
     QPoint spriteAt_;
     QImage surface_;
     QColor background_;
+    std::size_t paints_ = 0;
 };
 
-void Painter(benchmark::State& state) {
+void PainterRepaints(benchmark::State& state, xcb_connection_t* x) {
     const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Scene scene(w, h, false);
     scene.Scribble();
@@ -168,16 +217,49 @@ void Painter(benchmark::State& state) {
                          QColor::fromRgb(ColorToPixel(Form1->Color)));
     widget.resize(w, h);
     widget.show();
+    // Shown and painted once, and what the window system says about it on the way handled,
+    // before the figures count.
     WaitUntilExposed(widget);
+    for (int wait = 0; wait < 1000 && widget.Paints() == 0; ++wait)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(50);
+    const std::size_t before = widget.Paints();
     std::size_t i = 0;
     for (auto _ : state) {
         widget.Surface().setPixel(kChanged, 0xFF000000u | ChangeColor(++i));
         widget.repaint();
+        if (x) RoundTrip(x);
     }
-    if (Shown(widget, kChanged) != ChangeColor(i))
-        state.SkipWithError("the change did not reach the backing store");
+    if (widget.Paints() - before != i)
+        state.SkipWithError(("painted " + std::to_string(widget.Paints() - before) + " times for " +
+                             std::to_string(i) + " repaints")
+                                .c_str());
+    else
+        CheckShown(state, widget, i, x);
+}
+
+void Painter(benchmark::State& state) {
+    PainterRepaints(state, nullptr);
 }
 BENCHMARK(Painter)->Name("Repaint/QPainter")->Apply(Sizes);
+
+// Both again on an X display, each repaint waited for until the server has it in the window.
+template <void (*Repaints)(benchmark::State&, xcb_connection_t*)>
+void OnX(benchmark::State& state) {
+    if (xcb_connection_t* x = XConnection())
+        Repaints(state, x);
+    else
+        state.SkipWithError("not on an X display");
+}
+
+// Only where the program runs on X; on the offscreen platform there is no screen to reach.
+const bool onX = [] {
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb") return false;
+    for (auto [name, run] :
+         {std::pair{"Screen/Form", &OnX<FormRepaints>}, {"Screen/QPainter", &OnX<PainterRepaints>}})
+        benchmark::RegisterBenchmark(name, run)->Args({501, 235})->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 const bool declared = [] {
     for (auto [size, label] : {std::pair{"501/235", "501 × 235"}, {"3840/2160", "3840 × 2160"}}) {
@@ -198,6 +280,10 @@ const bool declared = [] {
                        "memcpy of the frame",
                        0});
     }
+    AddComparison({"Whole repaint to the screen on Xvfb, flush and the server's copy, 501 × 235",
+                   {{"Screen/Form/501/235", "Screen/QPainter/501/235", ""}},
+                   "QPainter, three layers, same flush",
+                   0});
     return true;
 }();
 

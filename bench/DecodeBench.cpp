@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "BmpBuilder.h"
@@ -101,7 +102,8 @@ void Qt(benchmark::State& state) {
 }
 BENCHMARK(Qt)->Name("Decode/QImage")->Apply(Kinds);
 
-// The limit: the file's bytes moved once, into memory already in use.
+// The file's bytes moved once, into memory already in use: what no decoder can beat, though
+// it leaves out the new picture's memory.
 void Memcpy(benchmark::State& state) {
     const auto& file = File(static_cast<int>(state.range(0)));
     std::vector<std::uint8_t> to(file.size(), 1);
@@ -112,30 +114,82 @@ void Memcpy(benchmark::State& state) {
 }
 BENCHMARK(Memcpy)->Name("Decode/memcpy")->Apply(Kinds);
 
-// Each of our decodes of a 24-bit picture, the first of the process included, each followed
-// by stb_image's of the same file, so that memory is taken and given back between ours as in
-// a program that reads pictures of several kinds. Counters: the median and the 95th
-// percentile of ours, in nanoseconds.
-void Tail(benchmark::State& state) {
-    const auto side = static_cast<int>(state.range(0));
-    const std::vector<std::uint8_t> file = MakeFile(k24Bit, side);
-    const int rounds = QuickRun() ? 2 : side > kSide ? 16 : 30;
-    std::vector<double> ns;
+// The floor: a fresh picture of the file's size, as every decoder has to make, and the file's
+// bytes moved into it once.
+void FreshAndMemcpy(benchmark::State& state) {
+    const auto& file = File(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        for (int i = 0; i < rounds; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            if (!DecodedByUs(file)) state.SkipWithError("refused");
-            ns.push_back(
-                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                    .count());
-            if (!DecodedByStb(file)) state.SkipWithError(stbi_failure_reason());
-        }
+        Bitmap picture(kSide, kSide, Bitmap::Unfilled{});
+        std::memcpy(picture.Row(0), file.data(), file.size());
+        benchmark::DoNotOptimize(picture.Row(0));
+        benchmark::ClobberMemory();
     }
+}
+BENCHMARK(FreshAndMemcpy)->Name("Decode/FreshAndMemcpy")->Apply(Kinds);
+
+double NanosecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The counters of a series of decodes: the first of them on its own, and the median and the
+// 95th percentile of the rest, in nanoseconds.
+void Count(benchmark::State& state, double first, std::vector<double> ns) {
     std::sort(ns.begin(), ns.end());
+    state.counters["first"] = first;
     state.counters["median"] = ns[ns.size() / 2];
     state.counters["p95"] = ns[(ns.size() * 95 + 99) / 100 - 1];
 }
+
+// Enough for a 95th percentile below the largest two.
+int Rounds() {
+    return QuickRun() ? 2 : 40;
+}
+
+// Our decodes of a 24-bit picture, each followed by stb_image's of the same file, so that
+// memory is taken and given back between ours as in a program that reads pictures of several
+// kinds.
+void Tail(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = MakeFile(k24Bit, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!DecodedByUs(file)) state.SkipWithError("refused");
+        const double first = NanosecondsSince(start);
+        std::vector<double> ns;
+        for (int i = 0; i < Rounds(); ++i) {
+            if (!DecodedByStb(file)) state.SkipWithError(stbi_failure_reason());
+            start = std::chrono::steady_clock::now();
+            if (!DecodedByUs(file)) state.SkipWithError("refused");
+            ns.push_back(NanosecondsSince(start));
+        }
+        Count(state, first, std::move(ns));
+    }
+}
 BENCHMARK(Tail)->Name("Decode/Tail")->Arg(4096)->Arg(8192)->Iterations(1)->Repetitions(1);
+
+// The same file read again and again, as Init does: each new picture made in the storage of
+// the one it replaces, which stays whole until the new one is there, as a failed read must
+// leave it.
+void Reload(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = MakeFile(k24Bit, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        BmpResult shown = DecodeBmp(file);
+        const double first = NanosecondsSince(start);
+        Bitmap spare;
+        std::vector<double> ns;
+        for (int i = 0; i < Rounds(); ++i) {
+            if (!DecodedByStb(file)) state.SkipWithError(stbi_failure_reason());
+            start = std::chrono::steady_clock::now();
+            BmpResult next = DecodeBmp(file, kMaxBmpPixels, std::move(spare));
+            ns.push_back(NanosecondsSince(start));
+            if (!std::holds_alternative<Bitmap>(next)) state.SkipWithError("refused");
+            spare = std::get<Bitmap>(std::exchange(shown, std::move(next)));
+        }
+        Count(state, first, std::move(ns));
+    }
+}
+BENCHMARK(Reload)->Name("Decode/Reload")->Arg(4096)->Iterations(1)->Repetitions(1);
 
 // In a second run every allocation of the process may get huge pages, not ours alone
 // (GLIBC_TUNABLES=glibc.malloc.hugetlb=1): its rows say so.
@@ -157,15 +211,29 @@ const bool declared = [] {
                        0});
         AddComparison({figure,
                        {{ours, "Decode/memcpy/" + std::to_string(kind), ""}},
-                       "memcpy of the file",
-                       kind == k24Bit ? 3.0 : 0.0});
+                       "memcpy of the file into memory in use",
+                       0});
+        AddComparison({figure,
+                       {{ours, "Decode/FreshAndMemcpy/" + std::to_string(kind), ""}},
+                       "a fresh picture and memcpy of the file into it",
+                       kind == k24Bit ? 1.1 : 0.0});
     }
-    for (const char* side : {"4096", "8192"})
-        AddComparison({std::string("Decode ") + side + "², 24-bit, 95th percentile" + PagePolicy(),
-                       {{std::string("Decode/Tail/") + side + ":p95",
-                         std::string("Decode/Tail/") + side + ":median", ""}},
+    for (const char* series : {"Tail/4096", "Tail/8192", "Reload/4096"}) {
+        const std::string name = std::string("Decode/") + series;
+        const std::string side = name.substr(name.size() - 4);
+        const std::string figure = (name.find("Reload") != std::string::npos
+                                        ? "Reload of the same file " + side + "², 24-bit"
+                                        : "Decode " + side + "², 24-bit") +
+                                   PagePolicy();
+        AddComparison({figure + ", 95th percentile of 40",
+                       {{name + ":p95", name + ":median", ""}},
                        "its median",
                        1.5});
+        AddComparison({figure + ", the first of the series",
+                       {{name + ":first", name + ":median", ""}},
+                       "its median",
+                       0});
+    }
     return true;
 }();
 

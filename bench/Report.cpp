@@ -1,6 +1,8 @@
 #include "Report.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <istream>
 #include <ostream>
 
 namespace {
@@ -30,6 +32,22 @@ bool WithoutFigure(const R& run) {
         return static_cast<bool>(run.skipped);
     else
         return run.error_occurred;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// " (0.74 to 0.83× in 5 processes)": how far the ratio strayed from one process to the next.
+std::string Spread(const std::vector<double>& ours, const std::vector<double>& peer) {
+    if (ours.size() < 2 || ours.size() != peer.size()) return "";
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / peer[i]);
+    auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    return " (" + Significant(*low) + " to " + Significant(*high) + "× in " +
+           std::to_string(ratios.size()) + " processes)";
 }
 
 }  // namespace
@@ -73,22 +91,37 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
         // Named by the function and its arguments alone, without the run's settings.
         const std::string name =
             run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-        nanoseconds_[name] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        nanoseconds_[name] = {run.real_accumulated_time * 1e9 /
+                              static_cast<double>(run.iterations)};
         for (const auto& [counter, value] : run.counters)
-            nanoseconds_[name + ":" + counter] = value;
+            nanoseconds_[name + ":" + counter] = {value};
     }
+}
+
+void TableReporter::WriteFigures(std::ostream& out) const {
+    for (const auto& [name, values] : nanoseconds_)
+        out << name << ' ' << Format("%.17g", Median(values)) << '\n';
+}
+
+void TableReporter::ReadFigures(std::istream& in) {
+    std::string name;
+    double value = 0;
+    while (in >> name >> value) nanoseconds_[name].push_back(value);
 }
 
 void TableReporter::PrintTable(std::ostream& out) const {
     for (const Comparison& c : Comparisons()) {
         double ours = 0, peer = 0, ratio = -1;
-        std::string where;
+        std::string where, spread;
         for (const Pairing& p : c.pairings) {
             auto o = nanoseconds_.find(p.ours);
             auto q = nanoseconds_.find(p.peer);
             if (o == nanoseconds_.end() || q == nanoseconds_.end()) continue;
-            if (o->second / q->second > ratio)
-                ours = o->second, peer = q->second, ratio = ours / peer, where = p.where;
+            const double ourMedian = Median(o->second), peerMedian = Median(q->second);
+            if (ourMedian / peerMedian > ratio) {
+                ours = ourMedian, peer = peerMedian, ratio = ours / peer, where = p.where;
+                spread = Spread(o->second, q->second);
+            }
         }
         if (ratio < 0) continue;
         std::string goal = c.goal > 0 ? "≤ " + Significant(c.goal) + "×" : "";
@@ -97,7 +130,7 @@ void TableReporter::PrintTable(std::ostream& out) const {
             return c.rate ? Significant(1e9 / ns / 1e3) + " k/s" : FormatNanoseconds(ns);
         };
         out << "| " << c.figure << (where.empty() ? "" : ", worst " + where) << " | " << shown(ours)
-            << " | " << c.peerLabel << " | " << shown(peer) << " | " << Significant(ratio) << "× | "
-            << goal << " | " << verdict << " |\n";
+            << " | " << c.peerLabel << " | " << shown(peer) << " | " << Significant(ratio) << "×"
+            << spread << " | " << goal << " | " << verdict << " |\n";
     }
 }

@@ -42,10 +42,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // One Markdown row per figure: | figure | ours | peer | peer's | ratio | goal | verdict |
+    // Where the figures came from several processes, each is the median of theirs, and the
+    // ratio shows its range over the processes beside it.
     void PrintTable(std::ostream& out) const;
 
+    // The figures of this process as lines "name value", for a parent process to gather, and
+    // the gathering: each process's figures in turn.
+    void WriteFigures(std::ostream& out) const;
+    void ReadFigures(std::istream& in);
+
 private:
-    std::map<std::string, double> nanoseconds_;  // per iteration, the median where repeated
+    // Per iteration, the median where repeated; one value per process that measured it.
+    std::map<std::string, std::vector<double>> nanoseconds_;
 };
 
 // "840 ns", "3.61 ms": three significant digits in the largest unit that keeps them above 1.

@@ -1,7 +1,8 @@
 // Segments of a stroke. As each mouse move draws one: 40 pixels long, with the thin and the
-// program's wide pen, beside a painter opened per event. And long and wide ones, 10 to 640
-// pixels with pens 1 to 9 pixels wide, beside a painter kept open, where only the drawing of
-// the line itself counts.
+// program's wide pen, beside a painter opened per event, both on a canvas of the program's
+// size. And long and wide ones, 10 to 640 pixels with pens 1 to 9 pixels wide, beside a
+// painter kept open, where only the drawing of the line itself counts, both on a canvas with
+// room for the longest.
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -36,9 +37,9 @@ constexpr TPoint kWindow{501, 235};   // the program's client area
 constexpr TPoint kLarge{1400, 1400};  // room for the longest segments in any direction
 constexpr std::size_t kSegments = 1024;
 
-void LineTo(benchmark::State& state) {
+// Ours on a canvas of `size`, the same as its peer's.
+void LineTo(benchmark::State& state, TPoint size) {
     const auto length = static_cast<int>(state.range(0));
-    const TPoint size = length == 40 ? kWindow : kLarge;
     TBitmap surface(size.X, size.Y);
     TCanvas* canvas = surface.Canvas;
     canvas->Pen->Color = clBlue;
@@ -109,9 +110,9 @@ std::string Name(const char* kind, int length, int pen) {
     return std::string(kind) + "/length:" + std::to_string(length) + "/pen:" + std::to_string(pen);
 }
 
-BENCHMARK(LineTo)->Name("Stroke/LineTo")->Apply(PerEventArgs);
+BENCHMARK_CAPTURE(LineTo, window, kWindow)->Name("Stroke/LineTo")->Apply(PerEventArgs);
 BENCHMARK(PainterPerEvent)->Name("Stroke/QPainterPerEvent")->Apply(PerEventArgs);
-BENCHMARK(LineTo)->Name("Pen/LineTo")->Apply(WideArgs);
+BENCHMARK_CAPTURE(LineTo, large, kLarge)->Name("Pen/LineTo")->Apply(WideArgs);
 BENCHMARK(OpenPainter)->Name("Pen/QPainterOpen")->Apply(WideArgs);
 
 const bool declared = [] {
@@ -120,12 +121,12 @@ const bool declared = [] {
             {"Stroke segment, 40 px, " + std::to_string(pen) + "-px pen",
              {{Name("Stroke/LineTo", 40, pen), Name("Stroke/QPainterPerEvent", 40, pen), ""}},
              "QPainter on a QImage, painter per event",
-             0.2});
+             pen == 1 ? 0.05 : 0.2});
     for (int pen = 1; pen <= 9; ++pen) {
         Comparison c{"Segment of 10 to 640 px, " + std::to_string(pen) + "-px pen",
                      {},
                      "QPainter on a QImage, one open painter",
-                     0.5};
+                     pen == 1 ? 0.5 : 0.4};
         for (int length : kLengths)
             c.pairings.push_back({Name("Pen/LineTo", length, pen),
                                   Name("Pen/QPainterOpen", length, pen),

@@ -10,14 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=build-bench
+build="build-bench"
 configure=1
 quick=0
+usage() { echo "usage: scripts/bench.sh [--quick] [--build DIR]" >&2 && exit 2; }
 while (($#)); do
     case $1 in
         --quick) quick=1 ;;
-        --build) build=$2 configure=0 && shift ;;
-        *) echo "usage: scripts/bench.sh [--quick] [--build DIR]" >&2 && exit 2 ;;
+        --build) (($# >= 2)) || usage; build=$2 configure=0 && shift ;;
+        *) usage ;;
     esac
     shift
 done
@@ -30,13 +31,14 @@ if ((configure)); then
 fi
 log "building in $build"
 cmake --build "$build" --target spritesketch spritesketch_bench timer_cadence minimal_window \
-    window_probe freehand_widget input_latency >&2
+    window_probe freehand_widget input_latency animation_floor >&2
 build=$(cd "$build" && pwd)
 bin=$build/bench
 program=$build/app/spritesketch
 
-rows=$(mktemp)
-trap 'rm -f "$rows"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+rows=$scratch/rows
 
 benchmarks() {
     if ((quick)); then
@@ -48,8 +50,13 @@ benchmarks() {
             --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 "$@" >>"$rows"
     fi
 }
+# A repaint's figure depends on the process that measured it (where its memory lies): those
+# rows are the median of several processes, with their range.
+processes=$((quick ? 2 : 5))
 log "benchmarks"
-benchmarks
+benchmarks --benchmark_filter='-^Repaint/'
+log "repaints, $processes processes"
+benchmarks --processes="$processes" --benchmark_filter='^Repaint/'
 # The decoders once more with huge pages for every allocation of the process, so that the
 # figures tell decoding apart from the page policy that our pictures alone ask for.
 log "decoders, huge pages for all"
@@ -63,21 +70,22 @@ log "timer cadence (6.1 s)"
 # this one) shares the same abstract sockets.
 xvfb=""
 started=()
-scratch=()
+# shellcheck disable=SC2317  # called by the trap
 cleanup() {
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
     [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-    rm -f "$rows" "${scratch[@]}"
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
-fifo=$(mktemp -u)
+fifo=$scratch/display
 mkfifo "$fifo"
-scratch+=("$fifo")
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 10 display <"$fifo" || { echo "Xvfb did not start" >&2 && exit 1; }
 log "whole program on Xvfb :$display"
 export DISPLAY=":$display"
+log "repaints to the screen, $processes processes"
+QT_QPA_PLATFORM=xcb benchmarks --processes="$processes" --benchmark_filter='^Screen/'
 
 # Starts a program from assets/, as a user would beside the sprites; sets `ms` (to its first
 # mapped window), `paint_ms` (with --painted, to its first painted frame) and `pid`.
@@ -90,14 +98,24 @@ launch() {
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # CPU time of every thread of the process so far, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
-# Times the main thread gave up the processor of its own accord: one per wakeup from a wait.
-wakeups() { awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"; }
+# Context switches of every thread so far: each wakeup from a wait ends in one, and each
+# preemption too.
+wakeups() { cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The nearest-rank percentile $1 (1 to 100) of the numbers on stdin.
 percentile() { sort -n | awk -v p="$1" '{ v[NR] = $1 } END { i = int((NR * p + 99) / 100); print v[i < 1 ? 1 : i] }'; }
+# Ends a program that window_probe started, and so not a child of this shell to wait for: it
+# is gone once /proc no longer has it, or once only its unreaped remains are left.
 stop() {
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
+    local state
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 100); do
+        state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || state=gone
+        [[ $state == gone || $state == Z ]] && return 0
+        sleep 0.05
+    done
+    echo "process $1 did not end within 5 s" >&2
+    exit 1
 }
 # The two sides of a comparison, in random order.
 sides() { printf '%s\n' peer ours | shuf; }
@@ -128,8 +146,7 @@ kb_peer=$(printf '%s\n' "${peer_rss[@]}" | median)
 # machine, and each round's ratio of the medians shows how far one round strays from another.
 rounds=$((quick ? 1 : 10))
 moves=$((quick ? 20 : 90))
-latency=$(mktemp)
-scratch+=("$latency")
+latency=$scratch/latency
 launch "$program"
 ours_pid=$pid
 launch "$bin/freehand_widget"
@@ -147,23 +164,45 @@ round_ratios=$(for r in $(seq 0 $((rounds - 1))); do
 done | sort -n)
 ratio_low=$(head -n 1 <<<"$round_ratios") ratio_high=$(tail -n 1 <<<"$round_ratios")
 
-# CPU over a stretch of `seconds`, idle and then animating after a click on Init.
-seconds=$((quick ? 1 : 10))
+# CPU over a stretch of `seconds`, idle, and then over `moving` while the sprite moves after a
+# click on Init, beside the floor for that.
+seconds=$((quick ? 1 : 10)) moving=$((quick ? 1 : 60))
 launch "$program"
 sleep 1
 cpu0=$(cpu_ns "$pid") wake0=$(wakeups "$pid")
 sleep "$seconds"
 cpu_idle=$(($(cpu_ns "$pid") - cpu0)) wake_idle=$(($(wakeups "$pid") - wake0))
-read -r wx wy < <(xwininfo -name Form1 | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')
-xdotool mousemove $((wx + 453)) $((wy + 214)) click 1  # the middle of Init
+# Init's middle, from the form's stored design; once Init has run, the green frame along the
+# sprite's track shows.
+read -r ix iy < <(awk '/^  object / { inside = ($2 == "Button1:") }
+    inside && $1 == "Left" { l = $3 } inside && $1 == "Top" { t = $3 }
+    inside && $1 == "Width" { w = $3 } inside && $1 == "Height" { h = $3 }
+    END { print int(l + w / 2), int(t + h / 2) }' "$root/form/Unit1.dfm")
+window=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1) ||
+    { echo "no window Form1 to click Init in" >&2 && exit 1; }
+xdotool mousemove --window "$window" "$ix" "$iy" click 1
+frame=""
+for _ in $(seq 20); do
+    frame=$(import -window "$window" -depth 8 -crop 1x1+100+19 -format '%[hex:p{0,0}]' info:)
+    [[ $frame == 008000 ]] && break
+    sleep 0.05
+done
+[[ $frame == 008000 ]] || { echo "Init did not start the sprite: the pixel on its track is #$frame" >&2 && exit 1; }
+# The floor animates over the same stretch, so that a slow spell of the machine hits both.
+ours=$pid
+launch "$bin/animation_floor"
+floor=$pid
 sleep 1
-cpu0=$(cpu_ns "$pid") wake0=$(wakeups "$pid")
-sleep "$seconds"
-cpu_anim=$(($(cpu_ns "$pid") - cpu0)) wake_anim=$(($(wakeups "$pid") - wake0))
-stop "$pid"
+cpu0=$(cpu_ns "$ours") wake0=$(wakeups "$ours") floor_cpu0=$(cpu_ns "$floor") floor_wake0=$(wakeups "$floor")
+sleep "$moving"
+cpu_anim=$(($(cpu_ns "$ours") - cpu0)) wake_anim=$(($(wakeups "$ours") - wake0))
+cpu_floor=$(($(cpu_ns "$floor") - floor_cpu0)) wake_floor=$(($(wakeups "$floor") - floor_wake0))
+stop "$ours"
+stop "$floor"
 
 awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer="$kb_peer" \
     -v idle="$cpu_idle" -v anim="$cpu_anim" -v wake_idle="$wake_idle" -v wake_anim="$wake_anim" \
+    -v cpu_floor="$cpu_floor" -v wake_floor="$wake_floor" -v moving="$moving" \
     -v seconds="$seconds" -v us_ours="$us_ours" -v us_peer="$us_peer" -v p99_ours="$p99_ours" \
     -v p99_peer="$p99_peer" -v paint_ours="$paint_ours" -v paint_peer="$paint_peer" \
     -v rounds="$rounds" -v ratio_low="$ratio_low" -v ratio_high="$ratio_high" 'BEGIN {
@@ -178,8 +217,8 @@ awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer
     r = paint_ours / paint_peer
     printf "| Start to first painted frame | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.05× | %s |\n", paint_ours, paint_peer, r, r <= 1.05 ? "met" : "missed"
     printf "| Resident memory after start | %.1f MB | minimal Qt 6 window, one button | %.1f MB | %.2f× | ≤ 35 MB | %s |\n", kb_ours / 1024, kb_peer / 1024, kb_ours / kb_peer, kb_ours / 1024 <= 35 ? "met" : "missed"
-    a = anim / (seconds * 1e7)
-    printf "| CPU while the sprite moves, %d s | %.3f %% of a core, %.1f wakeups/s | | | | ≤ 0.5 %% | %s |\n", seconds, a, wake_anim / seconds, a <= 0.5 ? "met" : "missed"
+    a = anim / (moving * 1e7); f = cpu_floor / (moving * 1e7); r = anim / cpu_floor
+    printf "| CPU while the sprite moves, %d s, all threads | %.3f %% of a core, %.1f wakeups/s | QTimer and update() of 30 × 20 at 10 Hz | %.3f %%, %.1f wakeups/s | %.2f× | ≤ 1.1× | %s |\n", moving, a, wake_anim / moving, f, wake_floor / moving, r, r <= 1.1 ? "met" : "missed"
     i = idle / (seconds * 1e7)
     printf "| CPU while idle, %d s | %.3f %% of a core, %d wakeups | | | | no periodic wakeups | %s |\n", seconds, i, wake_idle, wake_idle <= 1 ? "met" : "missed"
 }' >>"$rows"

@@ -51,8 +51,11 @@ command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xwininfo >/dev/null || need+=(x11-utils)
 if ((${#need[@]})); then
     log "installing ${need[*]} on this machine"
-    apt-get -qq update >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get -qq install -y --no-install-recommends "${need[@]}" >/dev/null
+    # Runs for other releases may be installing the same at the same time.
+    mkdir -p "$cache"
+    flock "$cache/host-apt.lock" sh -c 'apt-get -qq update >/dev/null &&
+        DEBIAN_FRONTEND=noninteractive apt-get -qq install -y --no-install-recommends "$@" >/dev/null' \
+        sh "${need[@]}"
 fi
 
 # The Debian archive (and its security archive) that this machine's sources use, in either of
@@ -75,35 +78,50 @@ security=$(archive debian-security)
 made=""
 root=""
 xvfb=""
+step=""
 # Every way out ends what runs inside, unmounts and removes the system.
 # shellcheck disable=SC2317  # called by the trap
 cleanup() {
     local status=$?
     set +e
-    [[ -n $made ]] && rm -rf --one-file-system "$made"
-    if [[ -n $root ]]; then
-        for proc in /proc/[0-9]*; do
-            [[ $(readlink "$proc/root" 2>/dev/null) == "$root"* ]] && kill -9 "${proc#/proc/}" 2>/dev/null
-        done
-    fi
+    [[ -n $step ]] && kill "$step" 2>/dev/null && wait "$step" 2>/dev/null
     [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    if [[ -n $root ]]; then
-        for mount in dev/shm dev/pts dev sys proc; do
-            mountpoint -q "$root/$mount" && umount -R -l "$root/$mount"
-        done
-        if ((keep)); then
-            echo "kept: $root"
-        elif grep -q " $root/" /proc/mounts; then
-            echo "something is still mounted in $root; it is left in place" >&2
-        else
-            rm -rf --one-file-system "$root"
-        fi
-    fi
+    [[ -n $made ]] && release "$made" 0
+    [[ -n $root ]] && release "$root" "$keep"
     exit "$status"
+}
+# release DIR KEEP: ends every process that runs inside the tree, unmounts whatever is mounted
+# in it, and removes it unless KEEP is 1.
+# shellcheck disable=SC2317  # called by cleanup
+release() {
+    local tree=$1 proc mount
+    for proc in /proc/[0-9]*; do
+        [[ $(readlink "$proc/root" 2>/dev/null) == "$tree"* ]] && kill -9 "${proc#/proc/}" 2>/dev/null
+    done
+    # The deepest first; a lazy unmount detaches at once what is still busy.
+    awk -v t="$tree/" 'index($2, t) == 1 { print $2 }' /proc/mounts | sort -r |
+        while read -r mount; do umount -l "$mount" 2>/dev/null; done
+    if (($2)); then
+        echo "kept: $tree"
+    elif grep -q " $tree/" /proc/mounts; then
+        echo "something is still mounted in $tree; it is left in place" >&2
+    else
+        rm -rf --one-file-system "$tree"
+    fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# in_step COMMAND...: runs a long step in the background and waits for it, so that a signal is
+# handled at once rather than once the step is over.
+in_step() {
+    "$@" &
+    step=$!
+    local status=0
+    wait "$step" || status=$?
+    step=""
+    return "$status"
+}
 
 # The base system, made once; a lock keeps two runs from making the same one at the same time.
 mkdir -p "$cache"
@@ -113,8 +131,8 @@ flock 9
 if [[ ! -f $base ]]; then
     log "making a minimal Debian $release (once; kept in $cache)"
     made=$(mktemp -d /tmp/fresh-base.XXXXXX)
-    if ! debootstrap --variant=minbase --include=git,sudo,ca-certificates "$suite" "$made" "$mirror" \
-        >"$cache/debootstrap-$suite.log" 2>&1; then
+    if ! in_step debootstrap --variant=minbase --include=git,sudo,ca-certificates "$suite" "$made" \
+        "$mirror" >"$cache/debootstrap-$suite.log" 2>&1; then
         tail -n 20 "$cache/debootstrap-$suite.log" >&2
         exit 1
     fi
@@ -170,6 +188,8 @@ read -r -t 10 display <"$root/display" || { echo "Xvfb did not start" >&2 && exi
 rm -f "$root/display"
 export DISPLAY=:$display
 
+disk_kb() { du -sk --one-file-system "$root" | cut -f1; }
+base_kb=$(disk_kb)
 failed=0
 log "scripts/run.sh as $user, on a fresh Debian $release ($suite), commit ${commit:0:12}"
 SECONDS=0
@@ -194,18 +214,19 @@ else
 fi
 kill "$run" 2>/dev/null || true
 wait "$run" 2>/dev/null || true
-run_packages=$(inside dpkg-query -W -f='.\n' | wc -l)
+# shellcheck disable=SC2016  # dpkg-query's own field syntax
+installed() { inside dpkg-query -W -f='${db:Status-Abbrev} ${Installed-Size}\n' | awk '/^ii/ { kb += $2; n++ } END { printf "%d packages (%.1f GB)", n, kb / 1e6 }'; }
+run_packages=$(installed)
+run_kb=$(disk_kb)
 
 log "scripts/test.sh as $user"
 SECONDS=0
-if as_user scripts/test.sh 2>&1 | tee "$root/test.log"; then
+if in_step as_user scripts/test.sh > >(tee "$root/test.log") 2>&1; then
     echo "PASS scripts/test.sh in $SECONDS s"
 else
     echo "FAIL scripts/test.sh after $SECONDS s"
     failed=1
 fi
-# shellcheck disable=SC2016  # dpkg-query's own field syntax
-installed=$(inside dpkg-query -W -f='${Installed-Size}\n' | awk '{ kb += $1; n++ } END { printf "%d packages, %.1f GB", n, kb / 1e6 }')
-echo "Debian $release: $run_packages packages after scripts/run.sh; after scripts/test.sh $installed installed," \
-    "$(du -sh --one-file-system "$root" | cut -f1) on disk in all"
+echo "Debian $release: $run_packages installed after scripts/run.sh, $(installed) after scripts/test.sh;" \
+    "on disk $(awk -v b="$base_kb" -v r="$run_kb" -v t="$(disk_kb)" 'BEGIN { printf "%.1f GB more than the base system after scripts/run.sh, %.1f GB after scripts/test.sh", (r - b) / 1e6, (t - b) / 1e6 }')"
 exit "$failed"

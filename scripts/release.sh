@@ -10,7 +10,7 @@ supported_releases() {
     awk '!/^#/ && NF { printf "%sDebian %s (%s)", n++ ? ", " : "", $1, $2 } END { print "" }' \
         "$(dirname "${BASH_SOURCE[0]}")/debian-releases.txt"
 }
-# this_release: sets `release` to this machine's VERSION_ID, or says in one line that the
+# this_release: sets `release` (for the script that sources this) to this machine's VERSION_ID, or says in one line that the
 # scripts do not support it and exits 1.
 this_release() {
     local id version name
@@ -20,6 +20,7 @@ this_release() {
         echo "This is $name; the scripts support $(supported_releases) only." >&2
         exit 1
     fi
+    # shellcheck disable=SC2034
     release=$version
 }
 # packages_for WHAT RELEASE: the packages of scripts/debian-packages.txt that WHAT (run, or

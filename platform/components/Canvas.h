@@ -6,20 +6,15 @@
 
 class Bitmap;
 
-enum TPenStyle { psSolid };
-enum TBrushStyle { bsSolid };
-
 class TPen : public TObject {
 public:
     TColor Color = clBlack;
     int Width = 1;
-    TPenStyle Style = psSolid;
 };
 
 class TBrush : public TObject {
 public:
     TColor Color = clWhite;
-    TBrushStyle Style = bsSolid;
 };
 
 // Draws on a bitmap with a pen and a brush, which stay set for all later drawing, and tells

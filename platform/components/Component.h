@@ -32,8 +32,6 @@ public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
 
-    TComponent* Owner() const { return owner_; }
-    const std::vector<TComponent*>& Components() const { return components_; }
     TComponent* FindComponent(const String& name) const;
     const PropertyTable& StoredProperties() const override;
 

@@ -84,7 +84,7 @@ public:
 
     // What the control shows in its parent's client area, asked afresh for each repaint that
     // meets its bounds.
-    virtual Layer LayerToPaint() = 0;
+    virtual Layer LayerToPaint() const = 0;
 };
 
 // A control with a window of its own, lying above every graphic control of its parent.

@@ -45,7 +45,6 @@ enum TShiftFlag : std::uint8_t {
 };
 struct TShiftState {
     std::uint8_t Flags = 0;
-    bool Contains(TShiftFlag flag) const { return (Flags & flag) != 0; }
 };
 
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;

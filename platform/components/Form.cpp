@@ -12,9 +12,8 @@
 #include "qt/NativeWidget.h"
 
 const PropertyTable& TScrollingWinControl::StoredProperties() const {
-    static const PropertyTable table(
-        &TWinControl::StoredProperties(),
-        {Stored<&DesignValueReader::Boolean, &TScrollingWinControl::AutoScroll>("AutoScroll")});
+    static const PropertyTable table(&TWinControl::StoredProperties(),
+                                     {Checked<&DesignValueReader::Boolean>("AutoScroll")});
     return table;
 }
 
@@ -229,9 +228,9 @@ const PropertyTable& TCustomForm::StoredProperties() const {
             Stored<&V::Integer, &SetFontHeight>("Font.Height"),
             Stored<&V::Text, &SetFontName>("Font.Name"),
             Checked<&FontStyle>("Font.Style"),
-            Stored<&V::Boolean, &TCustomForm::OldCreateOrder>("OldCreateOrder"),
-            Stored<&V::Integer, &TCustomForm::PixelsPerInch>("PixelsPerInch"),
-            Stored<&V::Integer, &TCustomForm::TextHeight>("TextHeight"),
+            Checked<&V::Boolean>("OldCreateOrder"),
+            Checked<&V::Integer>("PixelsPerInch"),
+            Checked<&V::Integer>("TextHeight"),
             Stored<&V::Pair, &TCustomForm::SetDesignSize>("DesignSize"),
         });
     return table;

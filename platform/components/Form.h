@@ -21,7 +21,6 @@ struct TFont : public TObject {
 class TScrollingWinControl : public TWinControl {
 public:
     using TWinControl::TWinControl;
-    bool AutoScroll = true;
     const PropertyTable& StoredProperties() const override;
 };
 
@@ -51,9 +50,6 @@ public:
     TColor Color = clBtnFace;
     TFont* const Font = &font_;
     bool DoubleBuffered = false;
-    bool OldCreateOrder = false;
-    std::int32_t PixelsPerInch = 96;
-    std::int32_t TextHeight = 13;
 
     TPoint ScreenToClient(TPoint screen) const override;
     void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,

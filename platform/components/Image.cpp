@@ -1,5 +1,7 @@
 #include "components/Image.h"
 
+#include <utility>
+
 #include "Composite.h"
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
@@ -12,7 +14,7 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     picture_.OnChange = TNotifyEvent::Bind<&TImage::PictureChanged, TImage>(this);
 }
 
-TCanvas* TImage::GetCanvas() const {
+TCanvas* TImage::GetCanvas() {
     if (!picture_.Graphic())
         picture_.SetGraphic(std::make_unique<TBitmap>(GetWidth(), GetHeight()));
     return picture_.Graphic()->Canvas;
@@ -24,7 +26,7 @@ void TImage::PictureChanged(TObject*) {
         if (AutoSize && bitmap->GetWidth() > 0 && bitmap->GetHeight() > 0)
             SetBounds(GetLeft(), GetTop(), bitmap->GetWidth(), bitmap->GetHeight());
     }
-    paintedSeeThrough_.reset();
+    seeThrough_ = SeeThrough();
     Invalidate();
 }
 
@@ -35,10 +37,15 @@ void TImage::AdjustSize(std::int32_t& width, std::int32_t& height) const {
     height = bitmap ? bitmap->GetHeight() : 0;
 }
 
+std::optional<Pixel> TImage::SeeThrough() const {
+    const TBitmap* bitmap = picture_.Graphic();
+    return bitmap ? std::optional(SeeThroughColor(bitmap->Image())) : std::nullopt;
+}
+
 void TImage::CanvasChanged(TRect changed) {
-    const Bitmap& image = picture_.Graphic()->Image();
+    const std::optional<Pixel> before = std::exchange(seeThrough_, SeeThrough());
     // A new see-through colour changes what shows through everywhere, not just here.
-    if (Transparent && paintedSeeThrough_ != SeeThroughColor(image)) {
+    if (Transparent && seeThrough_ != before) {
         Invalidate();
         return;
     }
@@ -46,12 +53,10 @@ void TImage::CanvasChanged(TRect changed) {
     if (GetParent() && !onParent.IsEmpty()) GetParent()->InvalidateRect(onParent);
 }
 
-Layer TImage::LayerToPaint() {
+Layer TImage::LayerToPaint() const {
     const TBitmap* bitmap = picture_.Graphic();
     if (!bitmap || bitmap->Empty()) return {BoundsRect(), nullptr, std::nullopt};
-    // Remembered, so that a change of the colour repaints everything it let show through.
-    if (Transparent) paintedSeeThrough_ = SeeThroughColor(bitmap->Image());
-    return {BoundsRect(), &bitmap->Image(), Transparent ? paintedSeeThrough_ : std::nullopt};
+    return {BoundsRect(), &bitmap->Image(), Transparent ? seeThrough_ : std::nullopt};
 }
 
 namespace {
@@ -63,15 +68,14 @@ void Off(const DesignValueReader& values, const DesignValue& value) {
 
 const PropertyTable& TImage::StoredProperties() const {
     using V = DesignValueReader;
-    static const PropertyTable table(
-        &TGraphicControl::StoredProperties(),
-        {
-            Stored<&V::Boolean, &TImage::AutoSize>("AutoSize"),
-            Stored<&V::Boolean, &TImage::Transparent>("Transparent"),
-            Checked<&Off>("Stretch"),
-            Checked<&Off>("Center"),
-            Checked<&Off>("Proportional"),
-            Stored<&V::Boolean, &TImage::IncrementalDisplay>("IncrementalDisplay"),
-        });
+    static const PropertyTable table(&TGraphicControl::StoredProperties(),
+                                     {
+                                         Stored<&V::Boolean, &TImage::AutoSize>("AutoSize"),
+                                         Stored<&V::Boolean, &TImage::Transparent>("Transparent"),
+                                         Checked<&Off>("Stretch"),
+                                         Checked<&Off>("Center"),
+                                         Checked<&Off>("Proportional"),
+                                         Checked<&V::Boolean>("IncrementalDisplay"),
+                                     });
     return table;
 }

@@ -15,14 +15,13 @@ public:
 
     // The canvas of the picture; the first use gives an image without a picture a white
     // bitmap of the control's size, which keeps that size from then on.
-    TCanvas* GetCanvas() const;
+    TCanvas* GetCanvas();
     ReadOnlyProperty<TImage, TCanvas*, &TImage::GetCanvas> Canvas{this};
 
     bool AutoSize = false;
     bool Transparent = false;
-    bool IncrementalDisplay = false;
 
-    Layer LayerToPaint() override;
+    Layer LayerToPaint() const override;
     const PropertyTable& StoredProperties() const override;
 
 protected:
@@ -32,6 +31,9 @@ private:
     void PictureChanged(TObject* sender);
     void CanvasChanged(TRect changed);
 
-    mutable TPicture picture_;
-    std::optional<Pixel> paintedSeeThrough_;
+    // The see-through colour of the picture as it stands, followed through every change.
+    std::optional<Pixel> SeeThrough() const;
+
+    TPicture picture_;
+    std::optional<Pixel> seeThrough_;
 };

@@ -35,9 +35,7 @@ String LowerExtension(const String& fileName) {
         case BmpError::Kind::StreamRead:
             throw EReadError();
         case BmpError::Kind::OutOfMemory:
-            if (error.systemCode != 0)
-                throw EOSError(error.systemCode, std::strerror(error.systemCode));
-            break;
+            throw EOSError(error.systemCode, std::strerror(error.systemCode));
         case BmpError::Kind::InvalidGraphic:
             break;
     }
@@ -49,7 +47,9 @@ String LowerExtension(const String& fileName) {
 void TPicture::LoadFromFile(const String& fileName) {
     String ext = LowerExtension(fileName);
     if (ext != "bmp") throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
-    BmpResult result = ReadBmpFile(fileName);
+    BmpResult result = ReadBmpFile(fileName, kMaxBmpPixels, std::move(spare_));
     if (auto* error = std::get_if<BmpError>(&result)) Raise(*error, fileName);
+    std::unique_ptr<TBitmap> replaced = std::move(graphic_);
     SetGraphic(std::make_unique<TBitmap>(std::get<Bitmap>(std::move(result))));
+    if (replaced) spare_ = replaced->TakeImage();
 }

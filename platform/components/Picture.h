@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "Bitmap.h"
 #include "components/Canvas.h"
@@ -16,6 +17,8 @@ public:
     std::int32_t GetWidth() const { return image_.Width(); }
     std::int32_t GetHeight() const { return image_.Height(); }
     bool Empty() const { return image_.IsEmpty(); }
+    // Gives up the pixels, storage and all, for a picture to come; the bitmap is left empty.
+    Bitmap TakeImage() { return std::exchange(image_, Bitmap()); }
 
     TCanvas* const Canvas = &canvas_;
 
@@ -31,7 +34,9 @@ public:
     void SetGraphic(std::unique_ptr<TBitmap> graphic);
 
     // Reads a picture file, choosing the reader by the file name's extension. The picture is
-    // replaced only once the whole file has been read; on failure the old one stays.
+    // replaced only once the whole file has been read; on failure the old one stays. The
+    // replaced picture's storage is kept for the next file of its size, so that reading the
+    // same file again and again asks the system for no fresh memory.
     void LoadFromFile(const String& fileName);
 
     // Told after every replacement of the picture.
@@ -39,4 +44,5 @@ public:
 
 private:
     std::unique_ptr<TBitmap> graphic_;
+    Bitmap spare_;  // the storage of the picture that the last load replaced
 };

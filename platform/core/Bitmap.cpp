@@ -51,6 +51,14 @@ Bitmap::Bitmap(std::int32_t width, std::int32_t height, Unfilled)
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
 }
 
+Bitmap::Bitmap(std::int32_t width, std::int32_t height, Unfilled, Bitmap&& storage)
+    : width_(width > 0 && height > 0 ? width : 0), height_(width > 0 && height > 0 ? height : 0) {
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (storage.pixels_.size() == count) pixels_.swap(storage.pixels_);
+    storage = Bitmap();
+    pixels_.resize(count);
+}
+
 Pixel SeeThroughColor(const Bitmap& bitmap) {
     if (bitmap.SourceBitsPerPixel() == 1 || bitmap.IsEmpty()) return MakePixel(255, 255, 255);
     return bitmap.At(0, bitmap.Height() - 1);

@@ -21,6 +21,10 @@ public:
     Bitmap() = default;
     Bitmap(std::int32_t width, std::int32_t height, Pixel fill = MakePixel(255, 255, 255));
     Bitmap(std::int32_t width, std::int32_t height, Unfilled);
+    // The same, in the pixel storage of `storage` where it holds exactly as many pixels, so
+    // that a picture read again and again neither asks the system for fresh memory nor gives
+    // it back; otherwise `storage` is freed first. Either way `storage` is left empty.
+    Bitmap(std::int32_t width, std::int32_t height, Unfilled, Bitmap&& storage);
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }

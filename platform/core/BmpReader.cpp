@@ -454,7 +454,7 @@ private:
     std::uint32_t filledY_ = 0;
 };
 
-BmpResult Decode(ByteSource& source, std::uint64_t maxPixels) {
+BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     // The headers are copied out, as the source's view lasts only until the next read.
     std::array<std::uint8_t, kMaxHeadersSize> copy;
     std::span<const std::uint8_t> start = source.Fetch(0, kMaxHeadersSize);
@@ -487,7 +487,7 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels) {
     if (offset == 0) offset = h.tableOffset + TableEntries(h) * h.entrySize;
 
     Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height),
-               Bitmap::Unfilled{});
+               Bitmap::Unfilled{}, std::move(storage));
     out.SetSourceBitsPerPixel(h.bitCount);
     if (h.compression == kRle8 || h.compression == kRle4) {
         ByteStream data(source, offset);
@@ -500,9 +500,9 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels) {
     return out;
 }
 
-BmpResult DecodeFrom(ByteSource& source, std::uint64_t maxPixels) {
+BmpResult DecodeFrom(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     try {
-        return Decode(source, maxPixels);
+        return Decode(source, maxPixels, storage);
     } catch (const std::bad_alloc&) {
         return TooLarge("out of memory");
     }
@@ -518,12 +518,12 @@ struct FileHandle {
 
 }  // namespace
 
-BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels) {
+BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels, Bitmap storage) {
     MemorySource source(bytes);
-    return DecodeFrom(source, maxPixels);
+    return DecodeFrom(source, maxPixels, storage);
 }
 
-BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels) {
+BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels, Bitmap storage) {
     // Non-blocking, so that opening a FIFO or a device returns at once and fstat can refuse it.
     FileHandle file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0) return Fail(BmpError::Kind::CannotOpen, "cannot open", errno);
@@ -533,5 +533,5 @@ BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels) {
     if (!S_ISREG(info.st_mode))
         return Fail(BmpError::Kind::CannotOpen, "not a regular file", EINVAL);
     FileSource source(file.fd);
-    return DecodeFrom(source, maxPixels);
+    return DecodeFrom(source, maxPixels, storage);
 }

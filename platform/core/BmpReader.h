@@ -28,10 +28,14 @@ using BmpResult = std::variant<Bitmap, BmpError>;
 constexpr std::uint64_t kMaxBmpPixels = std::uint64_t{1} << 28;
 
 // `maxPixels` lowers the size limit for callers that must stay in a smaller memory budget.
-BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = kMaxBmpPixels);
+// `storage`, a picture that is no longer wanted, lends the new one its pixel storage where
+// that has the size it needs (see Bitmap); it is consumed whether or not the decode succeeds.
+BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = kMaxBmpPixels,
+                    Bitmap storage = Bitmap());
 
 // Opens `path` for reading only and decodes it, reading no more of the file than its headers,
 // its colour table and the pixel data they announce, through a buffer of 64 KiB: the memory
 // it takes is the new picture's. A path that is not a regular file (a directory, a
 // FIFO, a device) is refused without blocking on it.
-BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels = kMaxBmpPixels);
+BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels = kMaxBmpPixels,
+                      Bitmap storage = Bitmap());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -31,6 +32,16 @@ public:
           remainderStep_(step - quotientStep_ * divisor),
           divisor_(divisor) {}
 
+    // From a quotient and remainder at the start and the quotient and remainder of the step
+    // already divided, remainders in [0, divisor).
+    FloorSteps(Int quotient, std::int64_t remainder, std::int64_t quotientStep,
+               std::int64_t remainderStep, std::int64_t divisor)
+        : quotient_(quotient),
+          remainder_(remainder),
+          quotientStep_(quotientStep),
+          remainderStep_(remainderStep),
+          divisor_(divisor) {}
+
     Int Value() const { return quotient_; }
     void Next() {
         quotient_ += quotientStep_;
@@ -56,6 +67,20 @@ std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, 
     return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, n - 1)};
 }
 
+// floor((n - 2 k d) / 2n) for k = first, first + 1, ..., with |d| <= n, so that the step
+// -2d / 2n lies within [-1, 1] and needs no division. Nor does the start where the line starts
+// at k = 0, as it does in the picture; elsewhere it is worked out in 64 bits where it fits, as
+// it does for all but end points thousands of millions of pixels apart.
+FloorSteps<std::int64_t> NearestOffsets(std::int64_t first, std::int64_t d, std::int64_t n) {
+    const std::int64_t quotientStep = d > 0 ? -1 : d == -n ? 1 : 0;
+    const std::int64_t remainderStep = -2 * d - quotientStep * 2 * n;
+    if (first == 0) return FloorSteps<std::int64_t>(0, n, quotientStep, remainderStep, 2 * n);
+    std::int64_t twice = 0, start = 0;
+    if (!__builtin_mul_overflow(2 * first, d, &twice) && !__builtin_sub_overflow(n, twice, &start))
+        return FloorSteps<std::int64_t>(start, -2 * d, 2 * n);
+    return FloorSteps<std::int64_t>(Wide{n} - 2 * Wide{first} * d, -2 * d, 2 * n);
+}
+
 TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
     const std::int64_t dx = std::int64_t{to.X} - from.X;
     const std::int64_t dy = std::int64_t{to.Y} - from.Y;
@@ -76,23 +101,40 @@ TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
     // Step k's pixel is the one nearest to the exact position, a tie going to the smaller
     // coordinate: minorStart + ceil(k * d / n - 1/2), that is minorStart minus
     // floor((n - 2 k d) / 2n), which changes by a fixed fraction from one step to the next.
-    FloorSteps<std::int64_t> offset(Wide{n} - 2 * Wide{first} * minorDelta, -2 * minorDelta, 2 * n);
-    // Both coordinates move one way only: the first and the last pixel drawn span the rest.
-    TPoint firstDrawn, lastDrawn;
-    bool drawn = false;
-    for (std::int64_t k = first; k <= last; ++k, offset.Next()) {
-        const std::int64_t minor = minorStart - offset.Value();
-        if (minor < 0 || minor >= minorLimit) continue;
-        const auto major = static_cast<std::int32_t>(majorStart + step * k);
-        const auto m = static_cast<std::int32_t>(minor);
-        const TPoint p = xMajor ? TPoint{major, m} : TPoint{m, major};
-        bitmap.Set(p.X, p.Y, color);
-        if (!drawn) firstDrawn = p, drawn = true;
-        lastDrawn = p;
+    FloorSteps<std::int64_t> offset = NearestOffsets(first, minorDelta, n);
+    // The line may enter the other axis's range late and leave it early, but as both
+    // coordinates move one way only, it never comes back: its pixels in the picture are one
+    // run of steps, and the first and the last of them span the rest.
+    auto inside = [minorLimit](std::int64_t minor) {
+        return static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorLimit);
+    };
+    std::int64_t k = first;
+    for (; k <= last && !inside(minorStart - offset.Value()); ++k) offset.Next();
+    if (k > last) return {};
+    const std::int64_t firstStep = k, firstMinor = minorStart - offset.Value();
+    // Copied out of the bitmap, whose fields a store of a pixel might overwrite as far as the
+    // compiler knows; and the pixel's place moved along with it, rather than worked out anew.
+    Pixel* const pixels = bitmap.Row(0);
+    const std::ptrdiff_t majorStride = xMajor ? 1 : bitmap.Width();
+    const std::ptrdiff_t minorStride = xMajor ? bitmap.Width() : 1;
+    std::int64_t minor = firstMinor, lastMinor = firstMinor;
+    std::ptrdiff_t at = (majorStart + step * k) * majorStride + minor * minorStride;
+    for (; k <= last && inside(minor); ++k) {
+        pixels[at] = color;
+        lastMinor = minor;
+        const std::int64_t before = offset.Value();
+        offset.Next();
+        const std::int64_t moved = before - offset.Value();
+        minor += moved;
+        at += step * majorStride + moved * minorStride;
     }
-    if (!drawn) return {};
-    return TRect(std::min(firstDrawn.X, lastDrawn.X), std::min(firstDrawn.Y, lastDrawn.Y),
-                 std::max(firstDrawn.X, lastDrawn.X) + 1, std::max(firstDrawn.Y, lastDrawn.Y) + 1);
+    const std::int64_t majorFirst = majorStart + step * firstStep;
+    const std::int64_t majorLast = majorStart + step * (k - 1);
+    const auto a = static_cast<std::int32_t>(std::min(majorFirst, majorLast));
+    const auto b = static_cast<std::int32_t>(std::max(majorFirst, majorLast) + 1);
+    const auto c = static_cast<std::int32_t>(std::min(firstMinor, lastMinor));
+    const auto d = static_cast<std::int32_t>(std::max(firstMinor, lastMinor) + 1);
+    return xMajor ? TRect(a, c, b, d) : TRect(c, a, d, b);
 }
 
 // Beyond any column that a segment's rows reach.
@@ -158,7 +200,9 @@ Int ScaledLength(int width, Int lengthSquared) {
                            static_cast<WideUnsigned>(lengthSquared);
     WideUnsigned estimate;
     if constexpr (sizeof(Int) == sizeof(std::int64_t))
-        estimate = static_cast<WideUnsigned>(std::sqrt(static_cast<double>(lengthSquared)) * width);
+        // Below 2^42: through 64 bits, which the processor converts to in one instruction.
+        estimate =
+            static_cast<std::uint64_t>(std::sqrt(static_cast<double>(lengthSquared)) * width);
     else
         estimate = static_cast<WideUnsigned>(std::sqrt(static_cast<long double>(n)));
     return static_cast<Int>(CorrectRoot(estimate, n));
@@ -191,15 +235,30 @@ private:
     static constexpr std::int64_t kKept = 64;
     std::int64_t widthSquared_;
     std::int64_t reach_;
-    std::int64_t kept_[kKept + 1] = {};
+    std::int64_t kept_[kKept + 1];  // up to reach_: a segment is too short to clear them all
 };
 
-// `count` pixels from `first` on. The C library's wide-character fill is a 32-bit fill tuned
-// for this machine, which the compiler's own loop is not; but a pen's own rows are a few pixels
-// long, and for them a call into the library would cost more than it saves.
-void FillRun(Pixel* first, std::size_t count, Pixel color) {
-    if (count < 16) {
-        for (std::size_t i = 0; i < count; ++i) first[i] = color;
+// `count` pixels from `first` on. A pen's own rows are a few pixels long: a loop of as many
+// steps costs a branch the processor guesses wrong whenever the length changes, so up to 16
+// pixels take a fixed few stores of four that overlap as they must. Longer runs go to the C
+// library's wide-character fill, a 32-bit fill tuned for this machine, which the compiler's own
+// loop is not.
+[[gnu::always_inline]] inline void FillRun(Pixel* first, std::size_t count, Pixel color) {
+    if (count == 0) return;
+    if (count < 4) {
+        first[0] = color;
+        first[count / 2] = color;
+        first[count - 1] = color;
+        return;
+    }
+    if (count <= 16) {
+        const Pixel four[4] = {color, color, color, color};
+        std::memcpy(first, four, sizeof four);
+        std::memcpy(first + count - 4, four, sizeof four);
+        if (count > 8) {
+            std::memcpy(first + 4, four, sizeof four);
+            std::memcpy(first + count - 8, four, sizeof four);
+        }
         return;
     }
     static_assert(sizeof(wchar_t) == sizeof(Pixel));
@@ -215,7 +274,8 @@ template <class Int>
 class WideSegment {
 public:
     WideSegment(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen)
-        : bitmap_(bitmap),
+        : pixels_(bitmap.Row(0)),
+          stride_(bitmap.Width()),
           from_(from),
           to_(to),
           color_(pen.Color),
@@ -261,8 +321,8 @@ private:
         // to see them coming: each would wait for its cache line. Rows a few ahead are asked
         // for now, near where this one lies.
         if (y + kRowsAhead <= bottom_)
-            __builtin_prefetch(bitmap_.Row(static_cast<std::int32_t>(y + kRowsAhead)) + x0, 1);
-        FillRun(bitmap_.Row(row) + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
+            __builtin_prefetch(pixels_ + (y + kRowsAhead) * stride_ + x0, 1);
+        FillRun(pixels_ + y * stride_ + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
         left_ = std::min(left_, x0);
         right_ = std::max(right_, x1);
         if (firstRow_ < 0) firstRow_ = row;
@@ -305,7 +365,10 @@ private:
             Put(y, across.Low() + from_.X, across.High() + from_.X);
     }
 
-    Bitmap& bitmap_;
+    // Copied out of the bitmap, whose fields a store of a pixel might overwrite as far as the
+    // compiler knows.
+    Pixel* const pixels_;
+    const std::ptrdiff_t stride_;
     const TPoint from_, to_;
     const Pixel color_;
     const RoundEnd end_;
@@ -314,7 +377,8 @@ private:
     const Int lengthSquared_;
     const Int reach_;
     const Int lastColumn_;
-    std::int32_t left_ = bitmap_.Width(), right_ = -1, firstRow_ = -1, lastRow_ = -1;
+    std::int32_t left_ = static_cast<std::int32_t>(stride_), right_ = -1, firstRow_ = -1,
+                 lastRow_ = -1;
 };
 
 // Segments within 2^24 pixels of the origin and pens up to 2^16 wide keep every number under

@@ -1,5 +1,5 @@
-# Writes a C++ source that defines ExecutableResources() over the given files.
-# -DOUTPUT=file.cpp -DENTRIES="NAME|path|NAME|path..."
+# Writes a C++ source that defines FUNCTION() over the given files.
+# -DOUTPUT=file.cpp -DFUNCTION=ExecutableResources -DENTRIES="NAME|path|NAME|path..."
 string(REPLACE "|" ";" ENTRIES "${ENTRIES}")
 set(body "#include \"design/Resources.h\"\n\nnamespace {\n")
 set(table "")
@@ -15,5 +15,5 @@ while(ENTRIES)
     math(EXPR index "${index} + 1")
 endwhile()
 string(APPEND body "const Resource resources[] = {\n${table}};\n}  // namespace\n\n")
-string(APPEND body "std::span<const Resource> ExecutableResources() { return resources; }\n")
+string(APPEND body "std::span<const Resource> ${FUNCTION}() { return resources; }\n")
 file(WRITE ${OUTPUT} "${body}")

@@ -59,8 +59,9 @@ StoredProperty Stored(std::string_view name) {
             }};
 }
 
-// A property that a class accepts only in the one value it has anyway: `Kind` refuses any
-// other, and the value goes nowhere.
+// A property that a class accepts and does without: `Kind` reads the value, refusing what it
+// cannot read and any value that would ask for more than the class does (a stretched picture,
+// a bold font), and the value goes nowhere.
 template <auto Kind>
 StoredProperty Checked(std::string_view name) {
     return {name, [](TPersistent&, const DesignValue& value, const DesignValueReader& values) {

@@ -12,8 +12,5 @@ struct Resource {
 // The executable's resources; defined by the code generated from its resource files.
 std::span<const Resource> ExecutableResources();
 
-// The resource of that name, or null. `OverrideResource` puts another in its place, or hides it
-// when given null, so that a program can be tried with another design.
+// The resource of that name, or null.
 const Resource* FindResource(std::string_view name);
-void OverrideResource(std::string_view name, const Resource* replacement);
-void ClearResourceOverrides();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "system/Cursor.h"
-
 // The shape of a program's entry, as the platform's start-up calls it.
 using HINSTANCE = void*;
 using LPSTR = char*;

@@ -9,7 +9,7 @@ class QPainter;
 class TCustomForm;
 
 // The window of a form. Its client area is painted from the form's graphic controls, and its
-// mouse input is handed to the form's routing.
+// mouse input is handed to the form's routing; both go through the application's guard.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TCustomForm& form);

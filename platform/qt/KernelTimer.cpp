@@ -43,7 +43,7 @@ bool KernelTimer::Arm(std::uint32_t ms) {
 }
 
 void KernelTimer::Drain() {
+    if (fd_ < 0) return;
     std::uint64_t expirations;
-    while (fd_ >= 0 && ::read(fd_, &expirations, sizeof expirations) > 0) {
-    }
+    [[maybe_unused]] const ssize_t got = ::read(fd_, &expirations, sizeof expirations);
 }

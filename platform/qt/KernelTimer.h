@@ -23,7 +23,8 @@ public:
 
 private:
     bool Arm(std::uint32_t ms);
-    // Ticks missed while the loop was busy come as one, as the system's timer messages do.
+    // Ticks missed while the loop was busy come as one, as the system's timer messages do:
+    // one read takes the count of all of them, and a second would only find none.
     void Drain();
 
     int fd_;

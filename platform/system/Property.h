@@ -30,7 +30,9 @@ private:
     Owner* owner_;
 };
 
-template <class Owner, class T, T (Owner::*Get)() const>
+// A property that can only be read; its getter may change the owner, as the first read of an
+// image's canvas gives it a bitmap.
+template <class Owner, class T, auto Get>
 class ReadOnlyProperty {
 public:
     explicit ReadOnlyProperty(Owner* owner) : owner_(owner) {}

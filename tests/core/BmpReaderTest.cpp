@@ -22,6 +22,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 using Bytes = std::vector<std::uint8_t>;
 using Kind = BmpError::Kind;
 
@@ -185,8 +187,140 @@ TEST_P(BmpVariantTest, DecodesWhatWasWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllVariants, BmpVariantTest, testing::ValuesIn(Variants()),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllVariants, BmpVariantTest, testing::ValuesIn(Variants()), CaseName());
+
+// ---- Headers written byte by byte ----
+
+// Files put together here at the offsets of the Win32 structures, written out as numbers, so
+// that a field the reader looks for in the wrong place cannot agree with the writer's mistake.
+class ByteFile {
+public:
+    // BITMAPFILEHEADER: bfType at 0, bfSize at 2, bfReserved1 and 2 at 6, bfOffBits at 10.
+    explicit ByteFile(std::uint32_t pixelOffset) : bytes_(pixelOffset) {
+        Put(0, 'B' | ('M' << 8), 2);
+        Put(10, pixelOffset, 4);
+    }
+    ByteFile& Put(std::size_t at, std::uint32_t value, int size) {
+        if (bytes_.size() < at + static_cast<std::size_t>(size)) bytes_.resize(at + size);
+        for (int i = 0; i < size; ++i) bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        return *this;
+    }
+    ByteFile& Append(std::initializer_list<std::uint8_t> data) {
+        bytes_.insert(bytes_.end(), data);
+        return *this;
+    }
+    Bytes Done() {
+        Put(2, static_cast<std::uint32_t>(bytes_.size()), 4);
+        return bytes_;
+    }
+
+private:
+    Bytes bytes_;
+};
+
+// A BITMAPINFOHEADER, or one of the longer headers, at 14: biSize at 14+0, biWidth at 14+4,
+// biHeight at 14+8, biPlanes at 14+12, biBitCount at 14+14, biCompression at 14+16,
+// biClrUsed at 14+32, biClrImportant at 14+36.
+ByteFile InfoFile(std::uint32_t headerSize, std::int32_t width, std::int32_t height,
+                  std::uint16_t bitCount, std::uint32_t compression, std::uint32_t pixelOffset) {
+    ByteFile f(pixelOffset);
+    f.Put(14, headerSize, 4).Put(18, static_cast<std::uint32_t>(width), 4);
+    f.Put(22, static_cast<std::uint32_t>(height), 4).Put(26, 1, 2).Put(28, bitCount, 2);
+    f.Put(30, compression, 4);
+    return f;
+}
+
+constexpr Pixel kRed = MakePixel(255, 0, 0);
+constexpr Pixel kGreen = MakePixel(0, 255, 0);
+constexpr Pixel kBlue = MakePixel(0, 0, 255);
+constexpr Pixel kGrey = MakePixel(0x20, 0x40, 0x80);
+
+struct ByteCase {
+    const char* name;
+    std::function<Bytes()> make;
+    std::vector<std::vector<Pixel>> rows;  // top row first
+};
+
+class BmpByteLayoutTest : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(BmpByteLayoutTest, ReadsFieldsWhereWin32PutsThem) {
+    const auto& rows = GetParam().rows;
+    Bitmap expected(static_cast<std::int32_t>(rows[0].size()),
+                    static_cast<std::int32_t>(rows.size()));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        for (std::size_t x = 0; x < rows[y].size(); ++x)
+            expected.Set(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), rows[y][x]);
+    EXPECT_TRUE(SamePixels(DecodeBmp(GetParam().make()), expected));
+}
+
+std::vector<ByteCase> ByteLayouts() {
+    return {
+        // BI_BITFIELDS after a 40-byte header: red, green and blue masks at 54, 58 and 62.
+        {"Info16MasksAfterHeader",
+         [] {
+             auto f = InfoFile(40, 3, 1, 16, 3, 66);
+             f.Put(54, 0xF800, 4).Put(58, 0x07E0, 4).Put(62, 0x001F, 4);
+             return f.Append({0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0}).Done();
+         },
+         {{kRed, kGreen, kBlue}}},
+        // BITMAPV4HEADER: bV4RedMask, bV4GreenMask, bV4BlueMask, bV4AlphaMask at 14+40 on;
+        // masks that no default shares, and rows stored top row first.
+        {"V4Masks32TopDown",
+         [] {
+             auto f = InfoFile(108, 2, -2, 32, 3, 122);
+             f.Put(54, 0x0000FF00, 4).Put(58, 0x00FF0000, 4).Put(62, 0xFF000000, 4);
+             f.Put(66, 0x000000FF, 4);
+             return f
+                 .Append({0, 0, 0, 0xFF, 0, 0xFF, 0, 0})  // blue, red
+                 .Append({0, 0, 0xFF, 0, 0x55, 0x20, 0x40, 0x80})
+                 .Done();  // green, grey
+         },
+         {{kBlue, kRed}, {kGreen, kGrey}}},
+        // BITMAPV5HEADER, 124 bytes: the same masks, rows bottom row first.
+        {"V5Masks16",
+         [] {
+             auto f = InfoFile(124, 2, 2, 16, 3, 138);
+             f.Put(54, 0x001F, 4).Put(58, 0x03E0, 4).Put(62, 0x7C00, 4);
+             return f
+                 .Append({0x1F, 0x00, 0x00, 0x7C})  // bottom: red, blue
+                 .Append({0xE0, 0x03, 0x00, 0x00})  // top: green, black
+                 .Done();
+         },
+         {{kGreen, kBlack}, {kRed, kBlue}}},
+        // biClrUsed (14+32) says 2 colours are stored, biClrImportant (14+36) that 1 matters:
+        // index 2 lies past the table and shows black.
+        {"Info8ColorsUsedNotImportant",
+         [] {
+             auto f = InfoFile(40, 3, 1, 8, 0, 62);
+             f.Put(46, 2, 4).Put(50, 1, 4);
+             f.Put(54, 0x0000FF, 4).Put(58, 0x00FF00, 4);  // RGBQUAD: blue, green, red, 0
+             return f.Append({1, 0, 2, 0}).Done();
+         },
+         {{kGreen, kBlue, kBlack}}},
+        // BITMAPCOREHEADER at 14: bcSize, then 16-bit bcWidth at 14+4, bcHeight at 14+6,
+        // bcPlanes at 14+8, bcBitCount at 14+10; RGBTRIPLE colours of 3 bytes.
+        {"Core1",
+         [] {
+             ByteFile f(32);
+             f.Put(14, 12, 4).Put(18, 3, 2).Put(20, 1, 2).Put(22, 1, 2).Put(24, 1, 2);
+             f.Put(26, 0x0000FF, 3).Put(29, 0xFF0000, 3);
+             return f.Append({0b01000000, 0, 0, 0}).Done();
+         },
+         {{kBlue, kRed, kBlue}}},
+        // RLE4 (biCompression 2): a run of 3 alternating indices, a literal of 3, end of line.
+        {"Rle4",
+         [] {
+             auto f = InfoFile(40, 6, 1, 4, 2, 66);
+             f.Put(46, 3, 4);
+             f.Put(54, 0x0000FF, 4).Put(58, 0x00FF00, 4).Put(62, 0xFF0000, 4);
+             return f.Append({3, 0x12, 0, 3, 0x02, 0x10, 0, 1}).Done();
+         },
+         {{kGreen, kRed, kGreen, kBlue, kRed, kGreen}}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32Layouts, BmpByteLayoutTest, testing::ValuesIn(ByteLayouts()),
+                         CaseName());
 
 // ---- Channels of 16- and 32-bit pixels widened to 8 bits ----
 
@@ -196,6 +330,13 @@ struct ChannelCase {
     std::uint32_t stored;
     Pixel expected;
 };
+
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    *os << std::hex << c.stored << " at " << std::dec << c.bitCount << " bits";
+    if (c.masks)
+        *os << std::hex << ", masks " << (*c.masks)[0] << " " << (*c.masks)[1] << " "
+            << (*c.masks)[2];
+}
 
 class BmpChannelTest : public testing::TestWithParam<ChannelCase> {};
 
@@ -335,8 +476,7 @@ std::vector<ErrorCase> Errors() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, BmpErrorTest, testing::ValuesIn(Errors()),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Headers, BmpErrorTest, testing::ValuesIn(Errors()), CaseName());
 
 // ---- A file cut short at each boundary ----
 
@@ -390,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"InMasks", BitFields40, 54 + 11, Kind::InvalidGraphic, "bit-field masks cut short"},
         CutCase{"AfterMasks", BitFields40, 54 + 12, std::nullopt},
         CutCase{"InV5Header", V5, 14 + 123, Kind::InvalidGraphic, "info header cut short"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // ---- Pixel data shorter than announced ----
 
@@ -404,6 +544,44 @@ TEST(BmpShortData, KeepsWhatIsThereAndLeavesTheRestBlack) {
         for (int x = 0; x < 5; ++x) expected.Set(x, first, p.pixels[first * 5 + x]);
         for (int x = 0; x < 2; ++x) expected.Set(x, second, p.pixels[second * 5 + x]);
         EXPECT_TRUE(SamePixels(DecodeBmp(b), expected)) << "top-down " << topDown;
+    }
+}
+
+// A picture decoded into the storage of one no longer wanted shows nothing of what that held:
+// not where the data stops short, nor in a run-length picture's skipped pixels. Storage that
+// held one colour gives the same picture as storage that held another, or none that fits.
+TEST(BmpStorage, NothingOfTheOldPictureShows) {
+    struct Case {
+        const char* name;
+        BmpPicture picture;
+        BmpLayout layout;
+        std::size_t cut;  // bytes kept; 0: all
+    };
+    const BmpLayout rle{.bitCount = 8, .compression = BmpCompression::Rle8, .colorsUsed = 20};
+    const Case cases[] = {
+        {"Whole24", Direct(5, 4, false), {.bitCount = 24}, 0},
+        {"CutShort24", Direct(5, 4, false), {.bitCount = 24}, 54 + 16 + 7},
+        {"Rle8", Indexed(13, 5, 20, 20), rle, 0},
+        {"CutShortRle8", Indexed(13, 5, 20, 20), rle, 54 + 80 + 9},
+        {"Rle8Deltas",
+         BmpPicture{6, 4, {}, TestPalette(16)},
+         {.bitCount = 8,
+          .compression = BmpCompression::Rle8,
+          .colorsUsed = 16,
+          .pixelData = Bytes{3, 1, 0, 2, 2, 1, 2, 5, 0, 0, 0, 2, 3, 0, 1, 6, 0, 1}},
+         0},
+    };
+    for (const Case& c : cases) {
+        Bytes b = BuildBmp(c.picture, c.layout);
+        if (c.cut) b.resize(c.cut);
+        auto into = [&](int width, Pixel held) {
+            return DecodeBmp(b, kMaxBmpPixels, Bitmap(width, c.picture.height, held));
+        };
+        const BmpResult first = into(c.picture.width, MakePixel(1, 2, 3));
+        ASSERT_TRUE(std::holds_alternative<Bitmap>(first)) << c.name;
+        const Bitmap& expected = std::get<Bitmap>(first);
+        EXPECT_TRUE(SamePixels(into(c.picture.width, MakePixel(4, 5, 6)), expected)) << c.name;
+        EXPECT_TRUE(SamePixels(into(c.picture.width + 1, MakePixel(4, 5, 6)), expected)) << c.name;
     }
 }
 
@@ -508,7 +686,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 {2, 1, 2, 200, 2, 1},
                 {"......", "......", "......", "11..11"}}),
-    [](const auto& test) { return std::string(test.param.name); });
+    CaseName());
 
 // ---- The largest pictures the reader admits ----
 

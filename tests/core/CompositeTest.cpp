@@ -10,6 +10,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
 const Pixel kRed = MakePixel(255, 0, 0);
@@ -112,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"BackgroundAlone", kWhole, {}},
         ComposeCase{"SeeThroughLayersInOrder", kWhole, kSpriteUnderSurface},
         ComposeCase{"PartOfTheFrameAcrossBands", TRect(30, 5, 400, 27), kSpriteUnderSurface},
+        // Rows of 700 pixels make bands of 11 rows: the last band starts at 24 and is cut at 28.
+        ComposeCase{"ClipEndsInsideABand", TRect(0, 2, kFrameWidth, 28), kSpriteUnderSurface},
         ComposeCase{"PicturesSmallerAndLargerThanTheirBounds",
                     kWhole,
                     {{TRect(10, 2, 80, 28), 30, 10}, {TRect(60, 5, 90, 15), 100, 100, false}}},

@@ -5,6 +5,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 TEST(DesignParserTest, ReadsObjectsPropertiesAndEveryKindOfValue) {
     auto result = ParseDesign(R"(object Form1: TForm1
   Left = -192
@@ -69,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"NoValue", "object A: TB\n  X = ,\nend", 2, "property value expected"},
         SyntaxCase{"OpenString", "object A: TB\n  X = 'abc\nend", 2, "unterminated string"},
         SyntaxCase{"HugeNumber", "object A: TB\n  X = 99999999999\nend", 2, "number out of range"},
+        SyntaxCase{"JustPastTheLargestNumber", "object A: TB\n  X = 2147483648\nend", 2,
+                   "number out of range"},
         SyntaxCase{"OpenSet", "object A: TB\n  X = [a,\nend", 3, "',' expected"},
         SyntaxCase{"OpenList", "object A: TB\n  X = (1 2", 2, "')' expected"},
         SyntaxCase{"TextAfterEnd", "object A: TB\nend\nobject", 3,

@@ -7,6 +7,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
 const Pixel kRed = MakePixel(255, 0, 0);
@@ -89,6 +91,29 @@ INSTANTIATE_TEST_SUITE_P(
                              {20, -1},
                              1,
                              "........\n........\n........\n........\n........\n"},
+                    // Lines from beyond the far edges: a step past the last column would
+                    // land at the start of the next row, a step past the last row outside
+                    // the picture.
+                    LineCase{"LeftwardsFromBeyondTheRightEdge",
+                             {11, 1},
+                             {3, 1},
+                             1,
+                             "........\n....####\n........\n........\n........\n"},
+                    LineCase{"UpwardsFromBeyondTheBottomEdge",
+                             {2, 7},
+                             {2, 1},
+                             1,
+                             "........\n........\n..#.....\n..#.....\n..#.....\n"},
+                    LineCase{"SteepAcrossTheRightEdge",
+                             {6, 0},
+                             {9, 4},
+                             1,
+                             "......#.\n.......#\n.......#\n........\n........\n"},
+                    LineCase{"FlatAcrossTheBottomEdge",
+                             {0, 3},
+                             {7, 6},
+                             1,
+                             "........\n........\n........\n##......\n..##....\n"},
                     // A wide pen is centred on the path, with round ends past both end points.
                     LineCase{"WidePenCoversBothEnds",
                              {2, 2},

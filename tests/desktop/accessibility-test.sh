@@ -10,6 +10,7 @@ program=$1 client=$2
 
 work=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317  # called by the trap
 cleanup() {
     local pid
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
@@ -47,7 +48,8 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display"
     2>"$work/xvfb.log" &
 pids+=($!)
 wait_for Xvfb test -s "$work/display"
-export DISPLAY=:$(cat "$work/display")
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # A window mapped before the window manager runs is never given the focus.
@@ -57,7 +59,8 @@ dbus-daemon --session --nofork --address="unix:path=$work/runtime/bus" --print-a
     3>"$work/bus" 2>/dev/null &
 pids+=($!)
 wait_for "the session bus" test -s "$work/bus"
-export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
 # Started here rather than on demand through the bus, so that it is stopped with the rest; it
 # takes its own bus daemon and the registry down with it. Until it holds its name, a program
 # asking for the accessibility bus would have the session bus start a second one.

@@ -8,18 +8,22 @@
 #include <new>
 #include <stdexcept>
 
+#include "AllocationSeam.h"
 #include "CaseName.h"
+#include "Composite.h"
 #include "Harness.h"
+#include "ResourceOverrides.h"
 #include "Unit1.h"
 #include "components/Button.h"
 #include "components/Canvas.h"
 #include "components/Image.h"
 #include "components/SystemColors.h"
 #include "components/Timer.h"
-#include "design/Resources.h"
 #include "process/WinApi.h"
 
 namespace {
+
+using testcase::PrintTo;
 
 // A small form whose handlers fail on demand.
 class TProbeForm;
@@ -122,8 +126,9 @@ protected:
 };
 
 TEST_F(ProbeTest, CreateFormStoresTheFormBeforeItsConstructorRuns) {
-    Create();
-    EXPECT_NE(ProbeForm, nullptr);
+    seenInConstructor = nullptr;
+    Application->CreateForm(&ProbeForm);
+    ASSERT_NE(seenInConstructor, nullptr);
     EXPECT_EQ(seenInConstructor, ProbeForm);
 }
 
@@ -201,6 +206,21 @@ TEST_F(ProbeTest, ClosingTheMainFormEndsTheLoopButKeepsTheForm) {
     EXPECT_EQ(ProbeForm->Caption(), "Probe");
 }
 
+// A program that ends before its loop starts shows its main form and returns at once.
+TEST_F(ProbeTest, RunAfterTerminateShowsTheFormWithoutEnteringTheLoop) {
+    Application->CreateForm(&ProbeForm);
+    bool looped = false;
+    QTimer::singleShot(0, [&] {
+        looped = true;
+        QApplication::quit();
+    });
+    Application->Terminate();
+    Application->Run();
+    EXPECT_FALSE(looped);
+    EXPECT_TRUE(WidgetOf(ProbeForm)->isVisible());
+    Pump();  // the pending shot, so that it finds `looped` still alive
+}
+
 TEST_F(ProbeTest, TimerGoesOnTickingAfterAFailingTick) {
     Create();
     fault = [] { throw Exception("tick"); };
@@ -229,10 +249,22 @@ void NoteWarning(QtMsgType type, const QMessageLogContext&, const QString& messa
     if (type == QtWarningMsg) warnings.push_back(message);
 }
 
+// A control over the whole client area whose paint runs `paintFault` first.
+std::function<void()> paintFault;
+class TFaultyPaint : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    Layer LayerToPaint() const override {
+        if (paintFault) paintFault();
+        return {BoundsRect(), nullptr, std::nullopt};
+    }
+};
+
 class PaintFaultTest : public ProbeTest {
 protected:
     void SetUp() override {
         ProbeTest::SetUp();
+        paintFault = nullptr;
         warnings.clear();
         previousHandler_ = qInstallMessageHandler(NoteWarning);
         // Like the real box, this one runs a loop of its own while it is open, and the window
@@ -244,7 +276,7 @@ protected:
         });
     }
     void TearDown() override {
-        Application->PaintFault = nullptr;
+        paintFault = nullptr;
         Application->SetErrorBoxPresenter(NoteBox);
         qInstallMessageHandler(previousHandler_);
         ProbeTest::TearDown();
@@ -254,9 +286,12 @@ protected:
 
 TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
     Create();
+    auto* faulty = new TFaultyPaint(ProbeForm);
+    faulty->SetBounds(0, 0, ProbeForm->ClientWidth, ProbeForm->ClientHeight);
+    faulty->Parent = ProbeForm;
     Pump();
     int paints = 0;
-    Application->PaintFault = [&] {
+    paintFault = [&] {
         ++paints;
         throw std::bad_alloc();
     };
@@ -272,9 +307,9 @@ TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
     EXPECT_EQ(warnings, std::vector<QString>{});
 
     // Once a paint has come through, the next failure is news again.
-    Application->PaintFault = nullptr;
+    paintFault = nullptr;
     WidgetOf(ProbeForm)->repaint();
-    Application->PaintFault = [] { throw Exception("paint"); };
+    paintFault = [] { throw Exception("paint"); };
     WidgetOf(ProbeForm)->repaint();
     Pump();
     ASSERT_EQ(ShownBoxes().size(), 2u);
@@ -424,6 +459,16 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"UnknownClass", "Go: TButton", "Go: TKnob",
                    "Error reading Go at line 13 of the stored design TPROBEFORM: Class TKnob not "
                    "found"},
+        DesignCase{"NotABoolean", "    Enabled = False", "    Enabled = Maybe",
+                   "Error reading Ticker.Enabled at line 21 of the stored design TPROBEFORM: "
+                   "Invalid property value"},
+        DesignCase{"TwoComponentsOfOneName", "object Go: TButton", "object Pad: TButton",
+                   "Error reading Pad at line 13 of the stored design TPROBEFORM: A component "
+                   "named Pad already exists"},
+        DesignCase{"ComponentInsideAButton", "    OnClick = GoClick\n",
+                   "    OnClick = GoClick\n    object Inner: TTimer\n    end\n",
+                   "Error reading Go at line 19 of the stored design TPROBEFORM: TButton cannot "
+                   "hold other components"},
         DesignCase{"MissingEnd", "  end\n  object Go", "  object Go",
                    "Error reading the stored design TPROBEFORM at line 25: 'end' expected before "
                    "the end of the design"},
@@ -433,6 +478,17 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NoDesignAtAll", kProbeDesign, "",
                    "Error reading the stored design TPROBEFORM at line 1: 'object' expected"}),
     CaseName());
+
+// The ends of what each kind of number may hold are read as they are.
+TEST_F(ProbeTest, ReadsTheSmallestValueOfEachKindOfNumber) {
+    String design = kProbeDesign;
+    design.replace(design.find("Interval = 10"), 13, "Interval = 0");
+    design.replace(design.find("Left = 0"), 8, "Left = -2147483648");
+    Use(design);
+    Create();
+    EXPECT_EQ(ProbeForm->Ticker->Interval(), 0u);
+    EXPECT_EQ(ProbeForm->Pad->Left(), INT32_MIN);
+}
 
 // An image shows its picture at its own size from its corner: a stored design may say so, and
 // may not ask for more.
@@ -504,7 +560,6 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     struct Seen {
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        Qt::WindowFlags flags;
         Qt::WindowModality modality = Qt::NonModal;
         bool okHasIcon = true;
         int buttons = 0;
@@ -516,7 +571,6 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
         seen = {box->windowTitle(),
                 box->text(),
                 box->icon(),
-                box->windowFlags(),
                 box->windowModality(),
                 !box->button(QMessageBox::Ok)->icon().isNull(),
                 static_cast<int>(box->buttons().size())};
@@ -531,17 +585,93 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     EXPECT_EQ(seen.modality, Qt::ApplicationModal);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_FALSE(seen.okHasIcon);
-    // Without the customising hint the window manager picks the buttons of the frame itself.
-    EXPECT_TRUE(seen.flags.testFlag(Qt::Dialog));
-    EXPECT_TRUE(seen.flags.testFlag(Qt::CustomizeWindowHint));
-    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // What a window manager offers for the box is tested under one, end to end.
 }
+
+// Out of memory while reporting out of memory: the report needs no more than is left.
+struct OutOfMemoryCase {
+    const char* name;
+    Allocations allocations;
+    const char* message;  // what the failing handler raises; null for std::bad_alloc
+    const char* box;      // the box's text, or null for none
+    const char* line;     // what stderr says
+};
+
+void PrintTo(const OutOfMemoryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OutOfMemoryTest : public testing::TestWithParam<OutOfMemoryCase> {
+protected:
+    void SetUp() override { Application->SetErrorBoxPresenter(nullptr); }
+    void TearDown() override { Application->SetErrorBoxPresenter(NoteBox); }
+
+    // Fails as a handler would, under `allocations`; returns the text of the box it opened.
+    static QString Fail(Allocations allocations, const char* message) {
+        QString seen;
+        // Set up before memory runs out; it finds the box once the box's loop runs.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        Exception failure(message ? message : "");
+        try {
+            SetAllocations(allocations);
+            if (!message) throw std::bad_alloc();
+            throw std::move(failure);
+        } catch (...) {
+            Application->HandleException();
+        }
+        SetAllocations(Allocations::Succeed);
+        Pump();
+        return seen;
+    }
+};
+
+TEST_P(OutOfMemoryTest, ReportNeedsNothingThatRanOutAndTheLoopGoesOn) {
+    testing::internal::CaptureStderr();
+    QString box = Fail(GetParam().allocations, GetParam().message);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(box, GetParam().box ? QString(GetParam().box) : QString());
+    // The toolkit's own notes may come too.
+    if (*GetParam().line)
+        EXPECT_NE(said.find(GetParam().line), std::string::npos) << said;
+    else
+        EXPECT_EQ(said.find("spritesketch:"), std::string::npos) << said;
+    // The reserve is back for the next failure.
+    EXPECT_EQ(Fail(Allocations::FailWhileReserveHeld, nullptr), "Out of memory.");
+}
+
+const char* const kLongMessage =
+    "A message far too long for any string to hold without memory of its own";
+
+INSTANTIATE_TEST_SUITE_P(
+    Allocations, OutOfMemoryTest,
+    testing::Values(OutOfMemoryCase{"OnlyTheReserveLeft", Allocations::FailWhileReserveHeld,
+                                    nullptr, "Out of memory.", ""},
+                    OutOfMemoryCase{"LongMessageOnlyTheReserveLeft",
+                                    Allocations::FailWhileReserveHeld, kLongMessage,
+                                    "A message far too long for any string to hold without "
+                                    "memory of its own.",
+                                    ""},
+                    OutOfMemoryCase{"NothingLeft", Allocations::Fail, nullptr, nullptr,
+                                    "spritesketch: Out of memory.\n"},
+                    OutOfMemoryCase{"LongMessageNothingLeft", Allocations::Fail, kLongMessage,
+                                    nullptr,
+                                    "spritesketch: A message far too long for any string to "
+                                    "hold without memory of its own.\n"}),
+    CaseName());
 
 struct BoxTextCase {
     const char* message;
     const char* shown;
 };
+
+void PrintTo(const BoxTextCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.message);
+}
 
 class ErrorBoxTextTest : public testing::TestWithParam<BoxTextCase> {};
 

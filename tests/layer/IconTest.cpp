@@ -7,6 +7,8 @@
 
 namespace {
 
+using testcase::PrintTo;
+
 using IconTest = MainFormFixture;
 
 TEST_F(IconTest, WindowShowsTheThirtyTwoPixelSixteenColourIcon) {

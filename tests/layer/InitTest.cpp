@@ -1,8 +1,11 @@
 #include "Ascii.h"
 #include "CaseName.h"
 #include "MainFormFixture.h"
+#include "components/SystemColors.h"
 
 namespace {
+
+using testcase::PrintTo;
 
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
@@ -39,28 +42,29 @@ const char* const kStrokeOnly = "........\n########\n........\n........\n.......
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DrawModeTest,
-    testing::Values(ModeCase{"BluePenOnly", 0, {7, 4, 1, 1}, clBlue, clWhite, kStrokeOnly},
-                    ModeCase{"WipeWhite",
-                             1,
-                             {0, 0, 8, 5},
-                             clWhite,
-                             clWhite,
-                             "........\n........\n........\n........\n........\n"},
-                    ModeCase{"GreenFrame",
-                             2,
-                             {1, 0, 7, 4},
-                             clGreen,
-                             clWhite,
-                             ".gggggg.\n#g....g#\n.g....g.\n.gggggg.\n........\n"},
-                    ModeCase{"FrameClipped",
-                             2,
-                             {-2, -2, 3, 3},
-                             clGreen,
-                             clWhite,
-                             "..g.....\n..g#####\nggg.....\n........\n........\n"},
-                    ModeCase{"Three", 3, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
-                    ModeCase{"Hundred", 100, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
-                    ModeCase{"MinusOne", -1, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly}),
+    testing::Values(
+        ModeCase{"BluePenOnly", 0, {7, 4, 1, 1}, clBlue, clWhite, kStrokeOnly},
+        ModeCase{"WipeWhite",
+                 1,
+                 {0, 0, 8, 5},
+                 clWhite,
+                 clWhite,
+                 "........\n........\n........\n........\n........\n"},
+        ModeCase{"GreenFrame",
+                 2,
+                 {1, 0, 7, 4},
+                 clGreen,
+                 clWhite,
+                 ".gggggg.\n#g....g#\n.g....g.\n.gggggg.\n........\n"},
+        ModeCase{"FrameClipped",
+                 2,
+                 {-2, -2, 3, 3},
+                 clGreen,
+                 clWhite,
+                 "..g.....\n..g#####\nggg.....\n........\n........\n"},
+        // Any other mode, on either side of those three, takes a black pen and draws nothing.
+        ModeCase{"Three", 3, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly},
+        ModeCase{"MinusOne", -1, {0, 0, 8, 5}, clBlack, clWhite, kStrokeOnly}),
     CaseName());
 
 TEST(DrawModeWidePenTest, FrameAfterWipeIsAWideOutlineAroundWhite) {
@@ -109,7 +113,7 @@ TEST_F(InitTest, LaysTheSceneOutAndStartsTheTimer) {
     // The sprite shows through the white surface, without its backdrop.
     Pump();
     EXPECT_EQ(Shown({21, 36}) & 0xFFFFFF, 0u);
-    EXPECT_NE(Shown({8, 24}), 0xFF000000u | (kSpriteBackdrop & 0xFFFFFF));
+    EXPECT_EQ(Shown({8, 24}), ColorToPixel(Form1->Color));
 }
 
 TEST_F(InitTest, SecondItemLoadsTheSecondFile) {
@@ -230,7 +234,7 @@ TEST_F(InitTest, InitMakesWhiteTheSeeThroughColourAgain) {
     EXPECT_EQ(Shown({200, 100}), 0xFFFFFFFFu);
     Init();
     Pump();
-    EXPECT_NE(Shown({200, 100}), 0xFFFFFFFFu);
+    EXPECT_EQ(Shown({200, 100}), ColorToPixel(Form1->Color));
 }
 
 TEST_F(InitTest, PictureOfAnEnlargedWindowStaysAtItsFirstSize) {
@@ -253,6 +257,10 @@ struct TickCase {
     std::int32_t from;
     std::int32_t to;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << "from " << c.from << " to " << c.to;
+}
 
 class TickTest : public InitTest, public testing::WithParamInterface<TickCase> {};
 

@@ -7,11 +7,13 @@
 
 #include "CaseName.h"
 #include "MainFormFixture.h"
+#include "ResourceOverrides.h"
 #include "components/Button.h"
 #include "components/RadioGroup.h"
-#include "design/Resources.h"
 
 namespace {
+
+using testcase::PrintTo;
 
 // The form, active, with keys typed through the window system as a user would type them, so
 // that they take the road of real keys: focus, tab chain and shortcuts.

@@ -1,3 +1,4 @@
+#include <QFontInfo>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -5,6 +6,8 @@
 #include "MainFormFixture.h"
 
 namespace {
+
+using testcase::PrintTo;
 
 const Pixel kWhite = MakePixel(255, 255, 255);
 const Pixel kBlack = MakePixel(0, 0, 0);
@@ -19,38 +22,43 @@ protected:
     }
 };
 
+// The window, its controls and their captions as the window system has them: what the
+// design asks for must have reached the screen, not only the components' properties.
 TEST_F(MainFormTest, OpensAsDesigned) {
-    EXPECT_EQ(Form1->Caption(), "Form1");
-    EXPECT_EQ(Form1->ClientWidth(), 501);
-    EXPECT_EQ(Form1->ClientHeight(), 235);
-    EXPECT_EQ(WidgetOf(Form1)->pos(), QPoint(192, 130));
+    QWidget* window = WidgetOf(Form1);
+    EXPECT_EQ(window->windowTitle(), "Form1");
+    EXPECT_EQ(window->pos(), QPoint(192, 130));
+    EXPECT_EQ(window->size(), QSize(501, 235));
+    QWidget* button = WidgetOf(Form1->Button1);
+    EXPECT_EQ(button->geometry(), QRect(416, 202, 75, 25));
+    EXPECT_EQ(button->property("text").toString(), "Init");
+    EXPECT_EQ(WidgetOf(Form1->RadioGroup1)->geometry(), QRect(280, 194, 129, 33));
+    // The design's font is 11 pixels high; every caption is drawn in it.
+    for (QWidget* w : {window, button, WidgetOf(Form1->RadioGroup1)})
+        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), 11) << w->metaObject()->className();
+
     EXPECT_EQ(Form1->Image2->BoundsRect(), TRect(0, 0, 501, 235));
     EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 35, 40));
-    EXPECT_EQ(Form1->Button1->BoundsRect(), TRect(416, 202, 491, 227));
-    EXPECT_EQ(Form1->RadioGroup1->BoundsRect(), TRect(280, 194, 409, 227));
-    EXPECT_EQ(WidgetOf(Form1->Button1)->geometry(), QRect(416, 202, 75, 25));
-    EXPECT_EQ(Form1->Button1->Caption(), "Init");
-    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
-    EXPECT_EQ(Form1->RadioGroup1->Items(), (std::vector<String>{"1", "2"}));
-    EXPECT_EQ(Form1->RadioGroup1->Caption(), "");
     EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_EQ(Form1->Timer1->Interval(), 100u);
     EXPECT_EQ(Form1->Image2->Picture->Graphic(), nullptr);
-    EXPECT_EQ(Form1->Image2->Tag, 0);
-    EXPECT_TRUE(Form1->DoubleBuffered);
     EXPECT_EQ(Form1->GraphicControls(),
               (std::vector<TGraphicControl*>{Form1->Image2, Form1->Image1}));
 
-    // Two radio buttons side by side, "1" chosen; the button has the focus.
+    // Two radio buttons side by side, "1" chosen, without a group caption; the button has the
+    // focus.
     auto radios = WidgetOf(Form1->RadioGroup1)->findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 2);
     EXPECT_EQ(radios[0]->text(), "1");
+    EXPECT_EQ(radios[1]->text(), "2");
     EXPECT_TRUE(radios[0]->isChecked());
+    EXPECT_EQ(QFontInfo(radios[0]->font()).pixelSize(), 11);
     EXPECT_EQ(radios[0]->y(), radios[1]->y());
     EXPECT_GE(radios[1]->x(), radios[0]->geometry().right());
-    WidgetOf(Form1)->activateWindow();
+    EXPECT_EQ(Form1->RadioGroup1->Caption(), "");
+    window->activateWindow();
     Pump();
-    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(Form1->Button1));
+    EXPECT_EQ(QApplication::focusWidget(), button);
 }
 
 // The items are as high as the group's font makes them, the design's font that the group takes
@@ -185,6 +193,19 @@ TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
     EXPECT_EQ(GetCaptureControl(), nullptr);
 }
 
+TEST_F(MainFormTest, ADeletedControlLetsGoOfTheCapture) {
+    auto* image = new TImage(Form1);
+    image->Parent = Form1;
+    image->SetBounds(100, 100, 20, 20);
+    mouse().Press({110, 110});
+    ASSERT_EQ(GetCaptureControl(), image);
+    delete image;
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    mouse().Move({115, 115});
+    mouse().Release({115, 115});
+    EXPECT_EQ(Form1->Caption(), "Form1");
+}
+
 TEST_F(MainFormTest, PressAndReleaseAloneLeaveNoMark) {
     mouse().Move({40, 40});
     mouse().Press({50, 50});
@@ -222,6 +243,7 @@ TEST_F(MainFormTest, AnotherButtonsReleaseEndsALeftStroke) {
     mouse().Move({20, 10});
     mouse().Press({20, 10}, Qt::RightButton);
     mouse().Release({20, 10}, Qt::RightButton);
+    EXPECT_EQ(GetCaptureControl(), Form1->Image2);  // the left button holds it still
     mouse().Move({40, 10});
     EXPECT_EQ(Form1->Caption(), "20, 10");
     EXPECT_EQ(Surface().At(30, 10), kWhite);

@@ -1,9 +1,6 @@
 #include <QPaintEvent>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <fstream>
 
-#include "BmpBuilder.h"
 #include "Composite.h"
 #include "MainFormFixture.h"
 #include "components/SystemColors.h"
@@ -23,16 +20,16 @@ protected:
     }
 };
 
-class RepaintTest : public MainFormFixture {
+class RepaintTest : public SpriteFolderFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
+        SpriteFolderFixture::SetUp();
         spy_ = std::make_unique<PaintSpy>(WidgetOf(Form1));
         Pump();
     }
     void TearDown() override {
         spy_.reset();
-        MainFormFixture::TearDown();
+        SpriteFolderFixture::TearDown();
     }
 
     // Paints what is pending, and forgets all paints so far.
@@ -45,27 +42,36 @@ protected:
         return spy_->painted;
     }
 
-    // Init with a 32 × 32 sprite that has a see-through backdrop around a body of its own.
-    void Init() {
-        ASSERT_TRUE(dir_.isValid());
-        BmpPicture sprite{32, 32, {}, {}};
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                sprite.pixels.push_back(x > 8 && x < 24 ? MakePixel(200, 40, 40)
-                                                        : MakePixel(48, 96, 144));
-        const auto bytes = BuildBmp(sprite);
-        std::ofstream(dir_.filePath("import.bmp").toStdString(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        Form1->Button1Click(Form1->Button1);
-        QDir::setCurrent(previous);
+    // The pixels where the screen, as the window system shows the window, differs from the
+    // background with the sprite and the surface painted over it whole, left of the
+    // windowed controls that lie on top.
+    int WronglyShownPixels() {
+        Bitmap layered(Form1->ClientWidth, Form1->ClientHeight, ColorToPixel(Form1->Color));
+        for (TImage* image : {Form1->Image1, Form1->Image2}) {
+            const Bitmap& picture = image->Picture->Graphic()->Image();
+            PaintPicture(layered, image->BoundsRect(), picture, {image->Left, image->Top},
+                         SeeThroughColor(picture));
+        }
+        QWidget* window = WidgetOf(Form1);
+        const QImage shown = window->screen()
+                                 ->grabWindow(window->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != QSize(layered.Width(), layered.Height())) return -1;
+        int wrong = 0;
+        for (int y = 0; y < layered.Height(); ++y)
+            for (int x = 0; x < layered.Width(); ++x) {
+                TPoint p{x, y};
+                if (Form1->Button1->BoundsRect().Contains(p) ||
+                    Form1->RadioGroup1->BoundsRect().Contains(p))
+                    continue;
+                wrong += (shown.pixel(x, y) | 0xFF000000u) != layered.At(x, y);
+            }
+        return wrong;
     }
 
 private:
     std::unique_ptr<PaintSpy> spy_;
-    QTemporaryDir dir_;
 };
 
 QRect ToQ(TRect r) {
@@ -109,28 +115,19 @@ TEST_F(RepaintTest, PartialRepaintsAddUpToTheWholePicture) {
     Form1->Timer1->Enabled = false;
     Pump();
 
-    Bitmap layered(Form1->ClientWidth, Form1->ClientHeight, ColorToPixel(Form1->Color));
-    for (TImage* image : {Form1->Image1, Form1->Image2}) {
-        const Bitmap& picture = image->Picture->Graphic()->Image();
-        PaintPicture(layered, image->BoundsRect(), picture, {image->Left, image->Top},
-                     SeeThroughColor(picture));
-    }
-    QWidget* window = WidgetOf(Form1);
-    const QImage shown = window->screen()
-                             ->grabWindow(window->winId())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shown.size(), QSize(layered.Width(), layered.Height()));
-    int wrong = 0;
-    for (int y = 0; y < layered.Height(); ++y)
-        for (int x = 0; x < layered.Width(); ++x) {
-            TPoint p{x, y};
-            if (Form1->Button1->BoundsRect().Contains(p) ||
-                Form1->RadioGroup1->BoundsRect().Contains(p))
-                continue;  // windows of their own, on top
-            wrong += (shown.pixel(x, y) | 0xFF000000u) != layered.At(x, y);
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(WronglyShownPixels(), 0);
+}
+
+// A sprite moved far, to where its old place and its new one do not meet, leaves nothing
+// of itself on the screen where it was.
+TEST_F(RepaintTest, AMovedSpriteLeavesNothingBehind) {
+    Init();
+    Form1->Timer1->Enabled = false;
+    Form1->Image1->Left = 300;
+    Pump();
+    Form1->Image1->Left = 5;
+    Pump();
+    EXPECT_EQ(WronglyShownPixels(), 0);
 }
 
 }  // namespace

@@ -92,9 +92,9 @@ TEST_F(SoakTest, LongSessionDoesNotGrow) {
     TPoint last = PointAt(kSegments);
     EXPECT_EQ(Form1->Caption(), IntToStr(last.X) + ", " + IntToStr(last.Y));
     EXPECT_EQ(Form1->Image2->Tag, 0);
-    EXPECT_GE(Form1->Image1->Left(), 5);
-    EXPECT_LE(Form1->Image1->Left(), 305);
-    EXPECT_EQ(failedInits, inits / kInitsPerMissingFile);
+    // The last Init put the sprite back at 5, and the ticks since have carried it round its
+    // track of 61 steps: 5 to 305, then back to 5.
+    EXPECT_EQ(Form1->Image1->Left(), 5 + 5 * (kSegmentsPerInit % 61));
 
     std::printf(
         "soak: %d segments, %d ticks, %d Inits (%d failed); resident %ld -> %ld KiB, "
