@@ -1,10 +1,11 @@
 // Starts a program and waits until it maps its first top-level window on the X display, and
-// then until the window shows its first painted frame: the label "Init" of a button at
-// (416, 202), 75 x 25, as both the program and the minimal window have it. Prints the times to
-// both in milliseconds and the program's process id, and leaves it running for whoever
-// measures it next. The program's own output goes to stderr.
+// with --painted then until the window shows its first painted frame: the label "Init" of a
+// button at (416, 202), 75 x 25, as both the program and the minimal window have it. Prints
+// the times to both in milliseconds ("-" for the second without --painted) and the program's
+// process id, and leaves it running for whoever measures it next. The program's own output
+// goes to stderr.
 //
-//     window_probe PROGRAM [ARGUMENTS...]
+//     window_probe [--painted] PROGRAM [ARGUMENTS...]
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -53,8 +55,10 @@ bool LabelShown(xcb_connection_t* x, xcb_window_t window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool painted = argc > 1 && std::strcmp(argv[1], "--painted") == 0;
+    if (painted) --argc, ++argv;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: window_probe PROGRAM [ARGUMENTS...]\n");
+        std::fprintf(stderr, "usage: window_probe [--painted] PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
@@ -97,6 +101,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (!painted) {
+        std::printf("%.1f - %d\n", mapped, static_cast<int>(pid));
+        return 0;
+    }
     // Asked again and again, a quarter of a millisecond apart, so that the server is left
     // free to take the program's paint.
     while (!LabelShown(x, window)) {
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
         }
         usleep(250);
     }
-    const double painted = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::printf("%.1f %.1f %d\n", mapped, painted, static_cast<int>(pid));
+    const double shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("%.1f %.1f %d\n", mapped, shown, static_cast<int>(pid));
     return 0;
 }

@@ -88,7 +88,7 @@ log "repaints to the screen, $processes processes"
 QT_QPA_PLATFORM=xcb benchmarks --processes="$processes" --benchmark_filter='^Screen/'
 
 # Starts a program from assets/, as a user would beside the sprites; sets `ms` (to its first
-# mapped window), `paint_ms` (to its first painted frame) and `pid`.
+# mapped window), `paint_ms` (with --painted, to its first painted frame) and `pid`.
 launch() {
     local line
     line=$(cd "$root/assets" && "$bin/window_probe" "$@")
@@ -124,7 +124,8 @@ runs=$((quick ? 1 : 9))
 ours_ms=() peer_ms=() ours_paint=() peer_paint=() ours_rss=() peer_rss=()
 for _ in $(seq "$runs"); do
     for who in $(sides); do
-        if [[ $who == ours ]]; then launch "$program"; else launch "$bin/minimal_window"; fi
+        if [[ $who == ours ]]; then launch --painted "$program"; else
+            launch --painted "$bin/minimal_window"; fi
         sleep 1
         kb=$(rss_kb "$pid")
         stop "$pid"

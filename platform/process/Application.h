@@ -3,11 +3,13 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <string_view>
 
 #include "components/Component.h"
 
 class TCustomForm;
 class TForm;
+class QWidget;
 
 // The one application object: it owns the forms, runs the message loop and reports the
 // failures that reach it.
@@ -34,12 +36,13 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // The error box for `e`, modal to the whole program; returns once it is dismissed.
-    void ShowException(const Exception& e);
+    // The error box for `e`, modal to the whole program; returns once it is dismissed. Where
+    // the box cannot be built, one line on stderr says the same.
+    void ShowException(const Exception& e) noexcept;
 
     // Reports the exception in flight: releases the mouse capture, drops an EAbort, shows
-    // anything else in the error box. Only call it from inside a catch block.
-    void HandleException();
+    // anything else as ShowException does. Only call it from inside a catch block.
+    void HandleException() noexcept;
 
     // What the window system hands to the layer: an event (input, a click, a tick, a resize, a
     // close) or a paint.
@@ -75,8 +78,11 @@ public:
 
 private:
     void AddForm(TForm* form);
+    void Report(std::string_view message) noexcept;
     void ShowErrorBox(const String& text);
-    void PaintFailed();
+    QWidget* BoxOwner() const;
+    void SayOnStderr(std::string_view message) const noexcept;
+    void PaintFailed() noexcept;
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;

@@ -1,6 +1,9 @@
 #include "system/Exceptions.h"
 
+bool TakesFullStop(std::string_view message) {
+    return !message.empty() && static_cast<unsigned char>(message.back()) > '.';
+}
+
 String ErrorBoxText(const String& message) {
-    if (message.empty() || static_cast<unsigned char>(message.back()) <= '.') return message;
-    return message + ".";
+    return TakesFullStop(message) ? message + "." : message;
 }

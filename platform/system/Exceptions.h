@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "system/Strings.h"
 
@@ -10,6 +11,11 @@ class Exception {
 public:
     explicit Exception(String message) : Message(std::move(message)) {}
     virtual ~Exception() = default;
+    // Moved when thrown, so that raising one needs no memory beyond the exception itself.
+    Exception(Exception&&) = default;
+    Exception(const Exception&) = default;
+    Exception& operator=(Exception&&) = default;
+    Exception& operator=(const Exception&) = default;
 
     String Message;
 };
@@ -74,3 +80,5 @@ public:
 // The text of the error box for `message`: a full stop is added unless the message is empty or
 // already ends in a full stop, a space, a line break or punctuation from '!' to '-'.
 String ErrorBoxText(const String& message);
+// Whether the error box ends `message` with a "." of its own.
+bool TakesFullStop(std::string_view message);

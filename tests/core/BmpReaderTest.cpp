@@ -450,16 +450,10 @@ std::vector<ErrorCase> Errors() {
              return Patched(b, BmpField::Height, static_cast<std::uint32_t>(-3));
          },
          Kind::InvalidGraphic, "compressed picture stored top-down"},
-        {"MaskZero",
-         [] {
-             return Masked16({0xF800, 0x07E0, 0});
-         },
-         Kind::InvalidGraphic, "empty bit-field mask"},
-        {"MasksOverlap",
-         [] {
-             return Masked16({0xF800, 0x0FE0, 0x001F});
-         },
-         Kind::InvalidGraphic, "overlapping bit-field masks"},
+        {"MaskZero", [] { return Masked16({0xF800, 0x07E0, 0}); }, Kind::InvalidGraphic,
+         "empty bit-field mask"},
+        {"MasksOverlap", [] { return Masked16({0xF800, 0x0FE0, 0x001F}); }, Kind::InvalidGraphic,
+         "overlapping bit-field masks"},
         {"ColorsUsedMaximum", patch(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead,
          "colour table cut short"},
         {"ColorsUsedMaximum24", patch24(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead,

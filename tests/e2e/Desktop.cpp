@@ -66,6 +66,13 @@ Process::Process(const std::vector<std::string>& argv, const std::filesystem::pa
     if (pid_ == 0) {
         // Nothing may outlive a test that dies half-way.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Every signal at its default, as a session starts a program, whatever the test runner
+        // was started with (a shell's background job ignores INT and QUIT).
+        for (int signal = 1; signal < NSIG; ++signal)
+            if (signal != SIGKILL && signal != SIGSTOP) ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0) {
             dup2(out, STDOUT_FILENO);
@@ -113,7 +120,7 @@ void Process::Signal(int signal) {
     if (!status_ && pid_ > 0) kill(pid_, signal);
 }
 
-Desktop::Desktop(const std::filesystem::path& logDirectory) {
+Desktop::Desktop(const std::filesystem::path& logDirectory) : logDirectory_(logDirectory) {
     // The server picks a free display number itself and tells it through the pipe, so that
     // servers started side by side never collide.
     int fds[2];
@@ -154,6 +161,17 @@ Desktop::~Desktop() {
     if (x_) XCloseDisplay(x_);
 }
 
+void Desktop::StartWindowManager() {
+    windowManager_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, logDirectory_,
+                           std::vector<std::string>{"DISPLAY=" + DisplayName()},
+                           logDirectory_ / "openbox.log");
+    auto deadline = Clock::now() + milliseconds(20000);
+    while (AtomNames(DefaultRootWindow(x_), "_NET_SUPPORTED").empty()) {
+        if (Clock::now() >= deadline) throw std::runtime_error("openbox did not start");
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+}
+
 void Desktop::StopServer() {
     // Our own connection goes first: Xlib ends the process that finds its server gone.
     if (x_) XCloseDisplay(x_);
@@ -163,6 +181,26 @@ void Desktop::StopServer() {
 
 std::vector<XWindow> Desktop::TopLevels() {
     std::vector<XWindow> found;
+    if (windowManager_) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x_, DefaultRootWindow(x_),
+                               XInternAtom(x_, "_NET_CLIENT_LIST_STACKING", False), 0, 1024, False,
+                               XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+            data && format == 32) {
+            const auto* windows = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < items; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(x_, windows[i], &attributes) &&
+                    attributes.map_state == IsViewable)
+                    found.push_back(windows[i]);
+            }
+        }
+        if (data) XFree(data);
+        return found;
+    }
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -176,6 +214,82 @@ std::vector<XWindow> Desktop::TopLevels() {
     }
     if (children) XFree(children);
     return found;
+}
+
+std::vector<std::string> Desktop::AtomNames(XWindow window, const char* property) {
+    std::vector<std::string> names;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, window, XInternAtom(x_, property, False), 0, 1024, False, XA_ATOM,
+                           &type, &format, &items, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items; ++i) {
+            char* name = XGetAtomName(x_, atoms[i]);
+            if (name) names.emplace_back(name);
+            if (name) XFree(name);
+        }
+    }
+    if (data) XFree(data);
+    return names;
+}
+
+long Desktop::WmState(XWindow window) {
+    Atom wmState = XInternAtom(x_, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = 0;
+    if (XGetWindowProperty(x_, window, wmState, 0, 2, False, wmState, &type, &format, &items,
+                           &after, &data) == Success &&
+        data && format == 32 && items >= 1)
+        state = reinterpret_cast<const long*>(data)[0];
+    if (data) XFree(data);
+    return state;
+}
+
+namespace {
+
+void SendToRoot(Display* x, XWindow window, const char* message, long first, long second) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, message, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(x, False);
+}
+
+}  // namespace
+
+void Desktop::Iconify(XWindow window) {
+    SendToRoot(x_, window, "WM_CHANGE_STATE", IconicState, 0);
+}
+
+void Desktop::Activate(XWindow window) {
+    // From a pager or task bar (source 2), which a window manager always obeys.
+    SendToRoot(x_, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+XWindow Desktop::ActiveWindow() {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    XWindow active = 0;
+    if (XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_ACTIVE_WINDOW", False),
+                           0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                           &data) == Success &&
+        data && format == 32 && items == 1)
+        active = reinterpret_cast<const unsigned long*>(data)[0];
+    if (data) XFree(data);
+    return active;
 }
 
 std::string Desktop::Title(XWindow window) {

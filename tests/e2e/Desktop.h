@@ -70,6 +70,7 @@ public:
     // signal reads as 128 plus the signal.
     std::optional<int> WaitExit(milliseconds timeout);
     void Signal(int signal);
+    int Pid() const { return pid_; }
 
 private:
     int pid_ = -1;
@@ -91,8 +92,21 @@ public:
     // Ends the X server under its clients' feet; nothing here may be asked of it afterwards.
     void StopServer();
 
-    // Mapped windows that a window manager would manage, bottom to top.
+    // Starts openbox on this display and waits until it manages windows.
+    void StartWindowManager();
+
+    // Mapped windows that a window manager would manage, bottom to top; under one, the
+    // clients it manages that are on screen.
     std::vector<XWindow> TopLevels();
+    // The names of the atoms in the window's property `property`.
+    std::vector<std::string> AtomNames(XWindow window, const char* property);
+    // The ICCCM state the window manager gives the window: 1 normal, 3 iconic, 0 none.
+    long WmState(XWindow window);
+    // What a task bar does: asks the window manager to minimise the window, or to bring it back.
+    void Iconify(XWindow window);
+    void Activate(XWindow window);
+    // The window the window manager takes for the active one, as it tells its task bars.
+    XWindow ActiveWindow();
     std::string Title(XWindow window);
     // The window's inside, in screen coordinates; nothing when it is gone.
     std::optional<Rect> Bounds(XWindow window);
@@ -118,4 +132,6 @@ private:
     int display_ = -1;
     long pings_ = 0;
     std::optional<Process> server_;
+    std::optional<Process> windowManager_;
+    std::filesystem::path logDirectory_;
 };

@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "AllocationSeam.h"
 #include "CaseName.h"
 #include "Composite.h"
 #include "Harness.h"
@@ -559,7 +560,6 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     struct Seen {
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        Qt::WindowFlags flags;
         Qt::WindowModality modality = Qt::NonModal;
         bool okHasIcon = true;
         int buttons = 0;
@@ -571,7 +571,6 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
         seen = {box->windowTitle(),
                 box->text(),
                 box->icon(),
-                box->windowFlags(),
                 box->windowModality(),
                 !box->button(QMessageBox::Ok)->icon().isNull(),
                 static_cast<int>(box->buttons().size())};
@@ -586,12 +585,84 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     EXPECT_EQ(seen.modality, Qt::ApplicationModal);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_FALSE(seen.okHasIcon);
-    // Without the customising hint the window manager picks the buttons of the frame itself.
-    EXPECT_TRUE(seen.flags.testFlag(Qt::Dialog));
-    EXPECT_TRUE(seen.flags.testFlag(Qt::CustomizeWindowHint));
-    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // What a window manager offers for the box is tested under one, end to end.
 }
+
+// Out of memory while reporting out of memory: the report needs no more than is left.
+struct OutOfMemoryCase {
+    const char* name;
+    Allocations allocations;
+    const char* message;  // what the failing handler raises; null for std::bad_alloc
+    const char* box;      // the box's text, or null for none
+    const char* line;     // what stderr says
+};
+
+void PrintTo(const OutOfMemoryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OutOfMemoryTest : public testing::TestWithParam<OutOfMemoryCase> {
+protected:
+    void SetUp() override { Application->SetErrorBoxPresenter(nullptr); }
+    void TearDown() override { Application->SetErrorBoxPresenter(NoteBox); }
+
+    // Fails as a handler would, under `allocations`; returns the text of the box it opened.
+    static QString Fail(Allocations allocations, const char* message) {
+        QString seen;
+        // Set up before memory runs out; it finds the box once the box's loop runs.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        Exception failure(message ? message : "");
+        try {
+            SetAllocations(allocations);
+            if (!message) throw std::bad_alloc();
+            throw std::move(failure);
+        } catch (...) {
+            Application->HandleException();
+        }
+        SetAllocations(Allocations::Succeed);
+        Pump();
+        return seen;
+    }
+};
+
+TEST_P(OutOfMemoryTest, ReportNeedsNothingThatRanOutAndTheLoopGoesOn) {
+    testing::internal::CaptureStderr();
+    QString box = Fail(GetParam().allocations, GetParam().message);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(box, GetParam().box ? QString(GetParam().box) : QString());
+    // The toolkit's own notes may come too.
+    if (*GetParam().line)
+        EXPECT_NE(said.find(GetParam().line), std::string::npos) << said;
+    else
+        EXPECT_EQ(said.find("spritesketch:"), std::string::npos) << said;
+    // The reserve is back for the next failure.
+    EXPECT_EQ(Fail(Allocations::FailWhileReserveHeld, nullptr), "Out of memory.");
+}
+
+const char* const kLongMessage =
+    "A message far too long for any string to hold without memory of its own";
+
+INSTANTIATE_TEST_SUITE_P(
+    Allocations, OutOfMemoryTest,
+    testing::Values(OutOfMemoryCase{"OnlyTheReserveLeft", Allocations::FailWhileReserveHeld,
+                                    nullptr, "Out of memory.", ""},
+                    OutOfMemoryCase{"LongMessageOnlyTheReserveLeft",
+                                    Allocations::FailWhileReserveHeld, kLongMessage,
+                                    "A message far too long for any string to hold without "
+                                    "memory of its own.",
+                                    ""},
+                    OutOfMemoryCase{"NothingLeft", Allocations::Fail, nullptr, nullptr,
+                                    "spritesketch: Out of memory.\n"},
+                    OutOfMemoryCase{"LongMessageNothingLeft", Allocations::Fail, kLongMessage,
+                                    nullptr,
+                                    "spritesketch: A message far too long for any string to "
+                                    "hold without memory of its own.\n"}),
+    CaseName());
 
 struct BoxTextCase {
     const char* message;

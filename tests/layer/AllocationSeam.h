@@ -1,0 +1,12 @@
+#pragma once
+
+// The tests' own operator new, which can be made to fail as a process out of memory would.
+enum class Allocations {
+    Succeed,
+    // Until the emergency reserve is handed back, as when it is all that is left; all of them
+    // if it is not held.
+    FailWhileReserveHeld,
+    Fail,
+};
+
+void SetAllocations(Allocations allocations);
