@@ -170,6 +170,31 @@ void Desktop::StartWindowManager() {
         if (Clock::now() >= deadline) throw std::runtime_error("openbox did not start");
         std::this_thread::sleep_for(milliseconds(10));
     }
+    AwaitWindowManagerManaging(deadline);
+}
+
+// Openbox announces itself before its start-up is over, and a window that asks to be mapped
+// in that stretch may never be: under load a program's window stayed unmapped for good. So a
+// window of our own is mapped, again each second, until openbox has taken it on.
+void Desktop::AwaitWindowManagerManaging(Clock::time_point deadline) {
+    Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
+    auto managed = [&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(x_, probe, &attributes) && attributes.map_state == IsViewable;
+    };
+    while (!managed()) {
+        if (Clock::now() >= deadline) throw std::runtime_error("openbox maps no window");
+        XMapWindow(x_, probe);
+        XSync(x_, False);
+        for (auto next = Clock::now() + milliseconds(1000); !managed() && Clock::now() < next;)
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    XDestroyWindow(x_, probe);
+    XSync(x_, False);
+    while (!TopLevels().empty()) {
+        if (Clock::now() >= deadline) throw std::runtime_error("openbox keeps a gone window");
+        std::this_thread::sleep_for(milliseconds(10));
+    }
 }
 
 void Desktop::StopServer() {

@@ -128,6 +128,7 @@ public:
     void Key(unsigned long keysym);
 
 private:
+    void AwaitWindowManagerManaging(Clock::time_point deadline);
     _XDisplay* x_ = nullptr;
     int display_ = -1;
     long pings_ = 0;

@@ -100,7 +100,8 @@ void PrintTo(const EncoderCase& c, std::ostream* os) {
 }
 
 std::string Quoted(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
+    std::string quoted("'");
+    return quoted.append(p.string()).append("'");
 }
 
 // The Debian package that brings each encoder, for the message when the build found none.
