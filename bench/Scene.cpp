@@ -1,7 +1,9 @@
 #include "Scene.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QWindow>
 #include <fstream>
 #include <iostream>
@@ -39,8 +41,13 @@ Scene::Scene(int width, int height, bool shown) {
     if (shown) {
         Form1->Show();
         QWindow* window = Form1->GetNativeWidget()->widget->windowHandle();
-        for (int i = 0; i < 1000 && !(window && window->isExposed()); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The exposure is a round trip to the window system away, and processing the events at
+        // hand does not wait for it: the wait is in time, not in turns.
+        QDeadlineTimer deadline(10000);
+        while (!(window && window->isExposed()) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(1);
+        }
         if (!window || !window->isExposed()) throw std::runtime_error("the window never showed");
     }
     const QString previous = QDir::currentPath();
