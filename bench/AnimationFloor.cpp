@@ -1,9 +1,11 @@
 // The least a Qt program does to animate what the program's sprite animates: a timer every
 // 100 ms and update() of a 30 × 20 rectangle, which takes the next of two colours, in a window
-// of the program's size. What it costs while running is the floor for the program's own.
+// of the program's size with its button "Init", which is painted once, where the program has
+// it. What it costs while running is the floor for the program's own.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setWindowTitle("animation_floor");
         resize(501, 235);
+        button_.setGeometry(416, 202, 75, 25);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] {
             on_ = !on_;
             update(kBlock);
@@ -31,6 +34,7 @@ protected:
 
 private:
     static constexpr QRect kBlock{5, 20, 30, 20};
+    QPushButton button_{"Init", this};
     QTimer timer_;
     bool on_ = false;
 };

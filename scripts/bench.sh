@@ -88,11 +88,11 @@ log "repaints to the screen, $processes processes"
 QT_QPA_PLATFORM=xcb benchmarks --processes="$processes" --benchmark_filter='^Screen/'
 
 # Starts a program from assets/, as a user would beside the sprites; sets `ms` (to its first
-# window) and `pid`.
+# mapped window), `paint_ms` (with --painted, to its first painted frame) and `pid`.
 launch() {
     local line
     line=$(cd "$root/assets" && "$bin/window_probe" "$@")
-    ms=${line% *} pid=${line#* }
+    read -r ms paint_ms pid <<<"$line"
     started+=("$pid")
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
@@ -121,41 +121,48 @@ stop() {
 sides() { printf '%s\n' peer ours | shuf; }
 
 runs=$((quick ? 1 : 9))
-ours_ms=() peer_ms=() ours_rss=() peer_rss=()
+ours_ms=() peer_ms=() ours_paint=() peer_paint=() ours_rss=() peer_rss=()
 for _ in $(seq "$runs"); do
     for who in $(sides); do
-        if [[ $who == ours ]]; then launch "$program"; else launch "$bin/minimal_window"; fi
+        if [[ $who == ours ]]; then launch --painted "$program"; else
+            launch --painted "$bin/minimal_window"; fi
         sleep 1
         kb=$(rss_kb "$pid")
         stop "$pid"
-        if [[ $who == ours ]]; then ours_ms+=("$ms") ours_rss+=("$kb"); else
-            peer_ms+=("$ms") peer_rss+=("$kb"); fi
+        if [[ $who == ours ]]; then ours_ms+=("$ms") ours_paint+=("$paint_ms") ours_rss+=("$kb"); else
+            peer_ms+=("$ms") peer_paint+=("$paint_ms") peer_rss+=("$kb"); fi
     done
 done
 ms_ours=$(printf '%s\n' "${ours_ms[@]}" | median)
 ms_peer=$(printf '%s\n' "${peer_ms[@]}" | median)
+paint_ours=$(printf '%s\n' "${ours_paint[@]}" | median)
+paint_peer=$(printf '%s\n' "${peer_paint[@]}" | median)
 kb_ours=$(printf '%s\n' "${ours_rss[@]}" | median)
 kb_peer=$(printf '%s\n' "${peer_rss[@]}" | median)
 
 # From the pointer to the screen: moves with the button held, over ours and over the freehand
-# widget in turn, each started afresh; the moves of each side are pooled, enough of them that
-# the 99th percentile is not one slow spell of the machine.
-moves=$((quick ? 20 : 300))
-lat_ours=$scratch/latency-ours lat_peer=$scratch/latency-peer
-for _ in $(seq $((quick ? 1 : 3))); do
-    for who in $(sides); do
-        if [[ $who == ours ]]; then
-            launch "$program"
-            "$bin/input_latency" Form1 "$moves" >>"$lat_ours"
-        else
-            launch "$bin/freehand_widget"
-            "$bin/input_latency" freehand "$moves" >>"$lat_peer"
-        fi
-        stop "$pid"
-    done
-done
-us_ours=$(median <"$lat_ours") us_peer=$(median <"$lat_peer")
-p99_ours=$(percentile 99 <"$lat_ours") p99_peer=$(percentile 99 <"$lat_peer")
+# widget, both open at once, in rounds that take the two in an order shuffled afresh; the moves
+# of each side are pooled, enough of them that the 99th percentile is not one slow spell of the
+# machine, and each round's ratio of the medians shows how far one round strays from another.
+rounds=$((quick ? 1 : 10))
+moves=$((quick ? 20 : 90))
+latency=$scratch/latency
+launch "$program"
+ours_pid=$pid
+launch "$bin/freehand_widget"
+peer_pid=$pid
+"$bin/input_latency" "$moves" "$rounds" Form1 freehand >"$latency"
+stop "$ours_pid"
+stop "$peer_pid"
+side() { awk -v t="$1" '$1 == t { print $3 }' "$latency"; }
+us_ours=$(side Form1 | median) us_peer=$(side freehand | median)
+p99_ours=$(side Form1 | percentile 99) p99_peer=$(side freehand | percentile 99)
+round_ratios=$(for r in $(seq 0 $((rounds - 1))); do
+    o=$(awk -v r="$r" '$1 == "Form1" && $2 == r { print $3 }' "$latency" | median)
+    p=$(awk -v r="$r" '$1 == "freehand" && $2 == r { print $3 }' "$latency" | median)
+    awk -v o="$o" -v p="$p" 'BEGIN { printf "%.3f\n", o / p }'
+done | sort -n)
+ratio_low=$(head -n 1 <<<"$round_ratios") ratio_high=$(tail -n 1 <<<"$round_ratios")
 
 # CPU over a stretch of `seconds`, idle, and then over `moving` while the sprite moves after a
 # click on Init, beside the floor for that.
@@ -197,14 +204,18 @@ awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer
     -v idle="$cpu_idle" -v anim="$cpu_anim" -v wake_idle="$wake_idle" -v wake_anim="$wake_anim" \
     -v cpu_floor="$cpu_floor" -v wake_floor="$wake_floor" -v moving="$moving" \
     -v seconds="$seconds" -v us_ours="$us_ours" -v us_peer="$us_peer" -v p99_ours="$p99_ours" \
-    -v p99_peer="$p99_peer" 'BEGIN {
+    -v p99_peer="$p99_peer" -v paint_ours="$paint_ours" -v paint_peer="$paint_peer" \
+    -v rounds="$rounds" -v ratio_low="$ratio_low" -v ratio_high="$ratio_high" 'BEGIN {
     peer = "QImage and QPainter freehand widget"
     r = us_ours / us_peer
-    printf "| Input to screen, median | %.0f µs | %s | %.0f µs | %.2f× | ≤ 1.0× | %s |\n", us_ours, peer, us_peer, r, r <= 1 ? "met" : "missed"
+    printf "| Input to screen, median | %.0f µs | %s | %.0f µs | %.2f× | ≤ 0.85× | %s |\n", us_ours, peer, us_peer, r, r <= 0.85 ? "met" : "missed"
     r = p99_ours / p99_peer
-    printf "| Input to screen, 99th percentile | %.0f µs | %s | %.0f µs | %.2f× | ≤ 1.0× | %s |\n", p99_ours, peer, p99_peer, r, r <= 1 ? "met" : "missed"
+    printf "| Input to screen, 99th percentile | %.0f µs | %s | %.0f µs | %.2f× | ≤ 0.85× | %s |\n", p99_ours, peer, p99_peer, r, r <= 0.85 ? "met" : "missed"
+    printf "| Input to screen, median, spread of %d rounds | | %s | | %.2f to %.2f× | | |\n", rounds, peer, ratio_low, ratio_high
     r = ms_ours / ms_peer
-    printf "| Start to visible window | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.15× | %s |\n", ms_ours, ms_peer, r, r <= 1.15 ? "met" : "missed"
+    printf "| Start to mapped window | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.05× | %s |\n", ms_ours, ms_peer, r, r <= 1.05 ? "met" : "missed"
+    r = paint_ours / paint_peer
+    printf "| Start to first painted frame | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.05× | %s |\n", paint_ours, paint_peer, r, r <= 1.05 ? "met" : "missed"
     printf "| Resident memory after start | %.1f MB | minimal Qt 6 window, one button | %.1f MB | %.2f× | ≤ 35 MB | %s |\n", kb_ours / 1024, kb_peer / 1024, kb_ours / kb_peer, kb_ours / 1024 <= 35 ? "met" : "missed"
     a = anim / (moving * 1e7); f = cpu_floor / (moving * 1e7); r = anim / cpu_floor
     printf "| CPU while the sprite moves, %d s, all threads | %.3f %% of a core, %.1f wakeups/s | QTimer and update() of 30 × 20 at 10 Hz | %.3f %%, %.1f wakeups/s | %.2f× | ≤ 1.1× | %s |\n", moving, a, wake_anim / moving, f, wake_floor / moving, r, r <= 1.1 ? "met" : "missed"

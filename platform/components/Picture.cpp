@@ -35,9 +35,7 @@ String LowerExtension(const String& fileName) {
         case BmpError::Kind::StreamRead:
             throw EReadError();
         case BmpError::Kind::OutOfMemory:
-            if (error.systemCode != 0)
-                throw EOSError(error.systemCode, std::strerror(error.systemCode));
-            break;
+            throw EOSError(error.systemCode, std::strerror(error.systemCode));
         case BmpError::Kind::InvalidGraphic:
             break;
     }

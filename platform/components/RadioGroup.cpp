@@ -79,11 +79,12 @@ void TRadioGroup::SetItems(std::vector<String> items) {
         radio->setFocusPolicy(Qt::StrongFocus);
         parts_->group.addButton(radio);
         parts_->radios.push_back(radio);
-        radio->show();
     }
     SetItemIndex(chosen);
     UpdateTabStop();
     Arrange();
+    // Shown once placed: shown before, each would size itself to fit, by its font.
+    for (QRadioButton* radio : parts_->radios) radio->show();
 }
 
 void TRadioGroup::BoundsChanged() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -199,7 +200,9 @@ Int ScaledLength(int width, Int lengthSquared) {
                            static_cast<WideUnsigned>(lengthSquared);
     WideUnsigned estimate;
     if constexpr (sizeof(Int) == sizeof(std::int64_t))
-        estimate = static_cast<WideUnsigned>(std::sqrt(static_cast<double>(lengthSquared)) * width);
+        // Below 2^42: through 64 bits, which the processor converts to in one instruction.
+        estimate =
+            static_cast<std::uint64_t>(std::sqrt(static_cast<double>(lengthSquared)) * width);
     else
         estimate = static_cast<WideUnsigned>(std::sqrt(static_cast<long double>(n)));
     return static_cast<Int>(CorrectRoot(estimate, n));
@@ -232,15 +235,30 @@ private:
     static constexpr std::int64_t kKept = 64;
     std::int64_t widthSquared_;
     std::int64_t reach_;
-    std::int64_t kept_[kKept + 1] = {};
+    std::int64_t kept_[kKept + 1];  // up to reach_: a segment is too short to clear them all
 };
 
-// `count` pixels from `first` on. The C library's wide-character fill is a 32-bit fill tuned
-// for this machine, which the compiler's own loop is not; but a pen's own rows are a few pixels
-// long, and for them a call into the library would cost more than it saves.
-void FillRun(Pixel* first, std::size_t count, Pixel color) {
-    if (count < 16) {
-        for (std::size_t i = 0; i < count; ++i) first[i] = color;
+// `count` pixels from `first` on. A pen's own rows are a few pixels long: a loop of as many
+// steps costs a branch the processor guesses wrong whenever the length changes, so up to 16
+// pixels take a fixed few stores of four that overlap as they must. Longer runs go to the C
+// library's wide-character fill, a 32-bit fill tuned for this machine, which the compiler's own
+// loop is not.
+[[gnu::always_inline]] inline void FillRun(Pixel* first, std::size_t count, Pixel color) {
+    if (count == 0) return;
+    if (count < 4) {
+        first[0] = color;
+        first[count / 2] = color;
+        first[count - 1] = color;
+        return;
+    }
+    if (count <= 16) {
+        const Pixel four[4] = {color, color, color, color};
+        std::memcpy(first, four, sizeof four);
+        std::memcpy(first + count - 4, four, sizeof four);
+        if (count > 8) {
+            std::memcpy(first + 4, four, sizeof four);
+            std::memcpy(first + count - 8, four, sizeof four);
+        }
         return;
     }
     static_assert(sizeof(wchar_t) == sizeof(Pixel));
@@ -256,7 +274,8 @@ template <class Int>
 class WideSegment {
 public:
     WideSegment(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen)
-        : bitmap_(bitmap),
+        : pixels_(bitmap.Row(0)),
+          stride_(bitmap.Width()),
           from_(from),
           to_(to),
           color_(pen.Color),
@@ -302,8 +321,8 @@ private:
         // to see them coming: each would wait for its cache line. Rows a few ahead are asked
         // for now, near where this one lies.
         if (y + kRowsAhead <= bottom_)
-            __builtin_prefetch(bitmap_.Row(static_cast<std::int32_t>(y + kRowsAhead)) + x0, 1);
-        FillRun(bitmap_.Row(row) + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
+            __builtin_prefetch(pixels_ + (y + kRowsAhead) * stride_ + x0, 1);
+        FillRun(pixels_ + y * stride_ + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
         left_ = std::min(left_, x0);
         right_ = std::max(right_, x1);
         if (firstRow_ < 0) firstRow_ = row;
@@ -346,7 +365,10 @@ private:
             Put(y, across.Low() + from_.X, across.High() + from_.X);
     }
 
-    Bitmap& bitmap_;
+    // Copied out of the bitmap, whose fields a store of a pixel might overwrite as far as the
+    // compiler knows.
+    Pixel* const pixels_;
+    const std::ptrdiff_t stride_;
     const TPoint from_, to_;
     const Pixel color_;
     const RoundEnd end_;
@@ -355,7 +377,8 @@ private:
     const Int lengthSquared_;
     const Int reach_;
     const Int lastColumn_;
-    std::int32_t left_ = bitmap_.Width(), right_ = -1, firstRow_ = -1, lastRow_ = -1;
+    std::int32_t left_ = static_cast<std::int32_t>(stride_), right_ = -1, firstRow_ = -1,
+                 lastRow_ = -1;
 };
 
 // Segments within 2^24 pixels of the origin and pens up to 2^16 wide keep every number under

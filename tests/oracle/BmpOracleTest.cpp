@@ -103,6 +103,12 @@ std::string Quoted(const std::filesystem::path& p) {
     return "'" + p.string() + "'";
 }
 
+// The Debian package that brings each encoder, for the message when the build found none.
+const char* PackageOf(const std::string& encoder) {
+    if (encoder == "convert") return "imagemagick";
+    return encoder == "ppmtobmp" ? "netpbm" : "python3-pil";
+}
+
 std::string CommandFor(const EncoderCase& c, const std::filesystem::path& in,
                        const std::filesystem::path& out) {
     std::string encoder = c.encoder;
@@ -195,6 +201,9 @@ protected:
         std::ofstream(in, std::ios::binary)
             .write(reinterpret_cast<const char*>(ppm.data()), static_cast<long>(ppm.size()));
         std::string command = CommandFor(c, in, out);
+        EXPECT_EQ(command.find("-NOTFOUND"), std::string::npos)
+            << c.encoder << " was not found when the tests were built; it comes with the "
+            << PackageOf(c.encoder) << " package";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return ReadAll(out);
     }
