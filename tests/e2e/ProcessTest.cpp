@@ -199,6 +199,7 @@ using OutOfDescriptorsTest = SessionEndTest;
 // Every descriptor in use when Init is pressed: the open fails, and the box says so, though
 // the box's own window needs a descriptor too.
 TEST_F(OutOfDescriptorsTest, InitSaysItCannotOpenTheFileAndTheLoopGoesOn) {
+    // Their checks probe memory through a pipe, which they cannot make here.
     if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
     Launch({"import.bmp"});
     rlimit limit{};
