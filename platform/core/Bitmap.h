@@ -91,6 +91,7 @@ public:
     // Whether the rows lie end to end, so that several can be written as one run.
     bool Contiguous() const { return stride_ == width_; }
     Pixel* Row(std::int32_t y) const { return first_ + y * stride_; }
+    std::ptrdiff_t Stride() const { return stride_; }
 
 private:
     Pixel* first_;

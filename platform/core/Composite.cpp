@@ -1,44 +1,15 @@
 #include "Composite.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "OpaqueCopy.h"
 #include "Raster.h"
 
 namespace {
-
-// The blending loops store every pixel, see-through or not, so that they run on vectors, and
-// are built for the widest vectors that the machine has.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-#define WIDEST_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define WIDEST_VECTORS
-#endif
-
-// Each pixel of `from` but the see-through ones, and in their place the pixel that `under`
-// gives for that position: the frame's own or a colour of its own.
-template <class Under>
-[[gnu::always_inline]] inline void CopyOpaqueWith(Pixel* to, const Pixel* from, std::size_t count,
-                                                  Pixel key, Under under) {
-    std::size_t i = 0;
-    // Up to the first cache line of `to`: a vector store that straddles two lines costs two.
-    for (; i < count && reinterpret_cast<std::uintptr_t>(to + i) % 64 != 0; ++i)
-        to[i] = from[i] != key ? from[i] : under(to, i);
-    for (; i < count; ++i) to[i] = from[i] != key ? from[i] : under(to, i);
-}
-
-// The see-through pixels keep the frame's, or take `under` where it is given.
-WIDEST_VECTORS
-void CopyOpaque(Pixel* to, const Pixel* from, std::size_t count, Pixel key,
-                std::optional<Pixel> under) {
-    if (under)
-        CopyOpaqueWith(to, from, count, key, [u = *under](const Pixel*, std::size_t) { return u; });
-    else
-        CopyOpaqueWith(to, from, count, key,
-                       [](const Pixel* frame, std::size_t i) { return frame[i]; });
-}
 
 TRect PictureArea(const Layer& layer, TRect clip) {
     if (!layer.Picture || layer.Picture->IsEmpty()) return {};
@@ -78,53 +49,83 @@ void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
     TRect area = Intersect(Intersect(clip, frame.Bounds()), placed);
     if (area.IsEmpty()) return;
     auto count = static_cast<std::size_t>(area.Width());
-    std::int32_t step = 1;
+    auto rows = static_cast<std::size_t>(area.Height());
     // Whole rows of a picture as wide as the frame lie end to end in both: one run for all.
     if (at.X == 0 && area.Left == 0 && picture.Width() == frame.Width() &&
         area.Width() == frame.Width() && frame.Contiguous()) {
-        count *= static_cast<std::size_t>(area.Height());
-        step = area.Height();
+        count *= rows;
+        rows = 1;
     }
-    for (std::int32_t y = area.Top; y < area.Bottom; y += step) {
-        const Pixel* from = picture.Row(y - at.Y) + (area.Left - at.X);
-        Pixel* to = frame.Row(y) + area.Left;
-        if (!seeThrough) {
-            std::memcpy(to, from, count * sizeof(Pixel));
-            continue;
-        }
-        CopyOpaque(to, from, count, *seeThrough, under);
+    const PixelRun<const Pixel> from{picture.Row(area.Top - at.Y) + (area.Left - at.X),
+                                     picture.Width()};
+    const PixelRun<Pixel> to{frame.Row(area.Top) + area.Left, frame.Stride()};
+    if (seeThrough) {
+        CopyOpaque(to, from, count, rows, *seeThrough, under);
+        return;
+    }
+    for (std::size_t y = 0; y < rows; ++y)
+        std::memcpy(to.First + y * to.Stride, from.First + y * from.Stride, count * sizeof(Pixel));
+}
+
+namespace {
+
+// The sorted, distinct places in [low, high) where `edge` of the layers that meet `within`
+// begins or ends, and low and high themselves.
+template <class Edges>
+std::vector<std::int32_t> Cuts(std::span<const Layer> layers, TRect within, std::int32_t low,
+                               std::int32_t high, Edges edge) {
+    std::vector<std::int32_t> cuts{low, high};
+    for (const Layer& layer : layers) {
+        if (Intersect(layer.Bounds, within).IsEmpty()) continue;
+        for (std::int32_t at : edge(layer.Bounds))
+            if (at > low && at < high) cuts.push_back(at);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    return cuts;
+}
+
+// A tile that the same layers cover all over: the lowest lays the background where its
+// picture does not reach in the same pass as its own pixels. Where more layers lie over it,
+// it goes a band of rows at a time, small enough to stay in the cache from the background to
+// the topmost layer, so that each pixel of the frame goes out to memory once, not once a layer.
+void ComposeTile(PixelRows frame, TRect tile, Pixel background, std::span<const Layer> layers) {
+    auto covers = [&](const Layer& layer) { return !Intersect(layer.Bounds, tile).IsEmpty(); };
+    auto lowest = std::find_if(layers.begin(), layers.end(), covers);
+    if (lowest == layers.end()) {
+        FillRect(frame, tile, background);
+        return;
+    }
+    if (std::none_of(lowest + 1, layers.end(), covers)) {
+        PaintLayerOverBackground(frame, tile, *lowest, background);
+        return;
+    }
+    constexpr std::int32_t kBandBytes = 32 * 1024;
+    const std::int32_t rows = std::max(1, kBandBytes / (tile.Width() * 4));
+    for (std::int32_t top = tile.Top; top < tile.Bottom; top += rows) {
+        const TRect band(tile.Left, top, tile.Right, std::min(top + rows, tile.Bottom));
+        PaintLayerOverBackground(frame, band, *lowest, background);
+        for (auto it = lowest + 1; it != layers.end(); ++it) PaintLayer(frame, band, *it);
     }
 }
 
+}  // namespace
+
 void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<const Layer> layers) {
-    // A band of rows at a time, small enough to stay in the cache from the background to the
-    // topmost layer, so that each pixel of the frame goes out to memory once, not once a
-    // layer. A band is cut into tiles where layers begin or end, and the lowest layer of a
-    // tile lays the background there in the same pass as its own pixels.
-    constexpr std::int32_t kBandBytes = 32 * 1024;
+    // Cut where layers begin or end, first into stripes of rows and each stripe into tiles, so
+    // that the same layers cover each tile all over. A tile as wide as the frame is one run of
+    // pixels, and most of a frame is such tiles.
     clip = Intersect(clip, frame.Bounds());
-    const std::int32_t rows = std::max(1, kBandBytes / std::max(1, clip.Width() * 4));
-    std::vector<std::int32_t> edges;
-    for (std::int32_t top = clip.Top; top < clip.Bottom; top += rows) {
-        const TRect band(clip.Left, top, clip.Right, std::min(top + rows, clip.Bottom));
-        edges.assign({band.Left, band.Right});
-        for (const Layer& layer : layers) {
-            TRect met = Intersect(layer.Bounds, band);
-            if (!met.IsEmpty()) edges.insert(edges.end(), {met.Left, met.Right});
-        }
-        std::sort(edges.begin(), edges.end());
-        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-            const TRect tile(edges[i], band.Top, edges[i + 1], band.Bottom);
-            auto lowest = std::find_if(layers.begin(), layers.end(), [&](const Layer& layer) {
-                return !Intersect(layer.Bounds, tile).IsEmpty();
-            });
-            if (lowest == layers.end()) {
-                FillRect(frame, tile, background);
-                continue;
-            }
-            PaintLayerOverBackground(frame, tile, *lowest, background);
-            for (auto it = lowest + 1; it != layers.end(); ++it) PaintLayer(frame, tile, *it);
-        }
+    if (clip.IsEmpty()) return;
+    const std::vector<std::int32_t> ys = Cuts(layers, clip, clip.Top, clip.Bottom,
+                                              [](TRect b) { return std::array{b.Top, b.Bottom}; });
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+        const TRect stripe(clip.Left, ys[j], clip.Right, ys[j + 1]);
+        const std::vector<std::int32_t> xs =
+            Cuts(layers, stripe, stripe.Left, stripe.Right,
+                 [](TRect b) { return std::array{b.Left, b.Right}; });
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+            ComposeTile(frame, TRect(xs[i], stripe.Top, xs[i + 1], stripe.Bottom), background,
+                        layers);
     }
 }

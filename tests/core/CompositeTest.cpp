@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"PartOfTheFrameAcrossBands", TRect(30, 5, 400, 27), kSpriteUnderSurface},
         // Rows of 700 pixels make bands of 11 rows: the last band starts at 24 and is cut at 28.
         ComposeCase{"ClipEndsInsideABand", TRect(0, 2, kFrameWidth, 28), kSpriteUnderSurface},
+        ComposeCase{"TwoLayersAsWideAsTheFrameInBands",
+                    TRect(0, 2, kFrameWidth, 28),
+                    {{kWhole, kFrameWidth, kFrameHeight}, {kWhole, kFrameWidth, 20}}},
         ComposeCase{"PicturesSmallerAndLargerThanTheirBounds",
                     kWhole,
                     {{TRect(10, 2, 80, 28), 30, 10}, {TRect(60, 5, 90, 15), 100, 100, false}}},

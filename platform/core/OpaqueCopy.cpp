@@ -1,0 +1,128 @@
+#include "OpaqueCopy.h"
+
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define OPAQUE_COPY_AVX2 1
+#endif
+
+namespace {
+
+void CopyRowScalar(Pixel* to, const Pixel* from, std::size_t count, Pixel key,
+                   std::optional<Pixel> under) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (from[i] != key)
+            to[i] = from[i];
+        else if (under)
+            to[i] = *under;
+}
+
+}  // namespace
+
+void CopyOpaqueScalar(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
+                      std::size_t rows, Pixel key, std::optional<Pixel> under) {
+    for (std::size_t y = 0; y < rows; ++y)
+        CopyRowScalar(to.First + y * to.Stride, from.First + y * from.Stride, count, key, under);
+}
+
+#ifdef OPAQUE_COPY_AVX2
+
+namespace {
+
+// A frame is composed of many short runs where the edges of layers cut its rows, so what a run
+// costs besides its pixels counts as much as the pixels: no run is taken pixel by pixel to a
+// boundary. Its first and last vectors are stored unaligned where they fall, and those between
+// on 32-byte boundaries, so that none straddles two cache lines. Where they overlap, a pixel is
+// worked out twice to the same value: a see-through one that keeps the frame's keeps what the
+// first store left, which is what it held or its own.
+
+// Eight pixels at a time, and four.
+template <bool kUnder>
+struct Wide {
+    __attribute__((target("avx2"))) Wide(Pixel seeThrough, Pixel beneath)
+        : key(_mm256_set1_epi32(static_cast<int>(seeThrough))),
+          under(_mm256_set1_epi32(static_cast<int>(beneath))) {}
+    __attribute__((target("avx2"), always_inline)) void Put(Pixel* to, const Pixel* from) const {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        auto* at = reinterpret_cast<__m256i*>(to);
+        const __m256i beneath = kUnder ? under : _mm256_loadu_si256(at);
+        _mm256_storeu_si256(at,
+                            _mm256_blendv_epi8(pixels, beneath, _mm256_cmpeq_epi32(pixels, key)));
+    }
+    __m256i key, under;
+};
+
+template <bool kUnder>
+struct Narrow {
+    __attribute__((target("avx2"))) Narrow(Pixel seeThrough, Pixel beneath)
+        : key(_mm_set1_epi32(static_cast<int>(seeThrough))),
+          under(_mm_set1_epi32(static_cast<int>(beneath))) {}
+    __attribute__((target("avx2"), always_inline)) void Put(Pixel* to, const Pixel* from) const {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        auto* at = reinterpret_cast<__m128i*>(to);
+        const __m128i beneath = kUnder ? under : _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_blendv_epi8(pixels, beneath, _mm_cmpeq_epi32(pixels, key)));
+    }
+    __m128i key, under;
+};
+
+template <bool kUnder>
+__attribute__((target("avx2"), always_inline)) inline void CopyRow(Pixel* to, const Pixel* from,
+                                                                   std::size_t count,
+                                                                   const Wide<kUnder>& wide,
+                                                                   const Narrow<kUnder>& narrow,
+                                                                   Pixel key, Pixel under) {
+    if (count < 4)
+        return CopyRowScalar(to, from, count, key, kUnder ? std::optional(under) : std::nullopt);
+    if (count < 8) {
+        narrow.Put(to, from);
+        narrow.Put(to + count - 4, from + count - 4);
+        return;
+    }
+    wide.Put(to, from);
+    std::size_t i = (32 - reinterpret_cast<std::uintptr_t>(to) % 32) % 32 / sizeof(Pixel);
+    for (; i + 16 <= count; i += 16) {
+        wide.Put(to + i, from + i);
+        wide.Put(to + i + 8, from + i + 8);
+    }
+    if (i + 8 <= count) wide.Put(to + i, from + i);
+    wide.Put(to + count - 8, from + count - 8);
+}
+
+template <bool kUnder>
+__attribute__((target("avx2"))) void CopyRows(PixelRun<Pixel> to, PixelRun<const Pixel> from,
+                                              std::size_t count, std::size_t rows, Pixel key,
+                                              Pixel under) {
+    const Wide<kUnder> wide(key, under);
+    const Narrow<kUnder> narrow(key, under);
+    for (std::size_t y = 0; y < rows; ++y)
+        CopyRow<kUnder>(to.First + y * to.Stride, from.First + y * from.Stride, count, wide, narrow,
+                        key, under);
+}
+
+bool HasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+
+}  // namespace
+
+void CopyOpaque(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count, std::size_t rows,
+                Pixel key, std::optional<Pixel> under) {
+    if (!HasAvx2())
+        CopyOpaqueScalar(to, from, count, rows, key, under);
+    else if (under)
+        CopyRows<true>(to, from, count, rows, key, *under);
+    else
+        CopyRows<false>(to, from, count, rows, key, 0);
+}
+
+#else
+
+void CopyOpaque(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count, std::size_t rows,
+                Pixel key, std::optional<Pixel> under) {
+    CopyOpaqueScalar(to, from, count, rows, key, under);
+}
+
+#endif
