@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <utility>
@@ -38,16 +37,18 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-// On the raster platforms the backing store is a 32-bit image; where the painter paints into
-// it (not so when the widget is grabbed or rendered elsewhere) and it holds one pixel per pixel
-// of the client area, the client area is composed straight into it, with no frame of its own
-// to fill and copy. Elsewhere (a screen of higher density, a store of another kind, a grab)
-// it is composed into a frame that the painter then copies or scales.
-std::optional<PixelRows> FormWindow::BackingStorePixels(QPainter& painter) {
+// On the raster platforms the backing store is a 32-bit image; where the widget is painted
+// into it (not so when it is grabbed or rendered elsewhere, which paints it into another device
+// or through a painter of its own) and it holds one pixel per pixel of the client area, the
+// client area is composed straight into it, with no painter and no frame of its own to fill
+// and copy. Elsewhere (a screen of higher density, a store of another kind, a grab) it is
+// composed into a frame that a painter then copies or scales.
+std::optional<PixelRows> FormWindow::BackingStorePixels() {
     QBackingStore* store = backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || !painter.paintEngine() ||
-        painter.paintEngine()->paintDevice() != device)
+    QPoint offset;
+    QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
+    if (!store || !device || device != store->paintDevice() ||
+        device->devType() != QInternal::Image)
         return std::nullopt;
     auto* image = static_cast<QImage*>(device);
     // A shared image would be copied by the first write, and the pixels lost with the copy.
@@ -55,7 +56,8 @@ std::optional<PixelRows> FormWindow::BackingStorePixels(QPainter& painter) {
          image->format() != QImage::Format_ARGB32_Premultiplied) ||
         image->devicePixelRatio() != 1 || !image->isDetached())
         return std::nullopt;
-    const QRect placed(mapTo(window(), QPoint(0, 0)), size());
+    // The widget's place in the image, as a painter on it would be moved there.
+    const QRect placed(-offset, size());
     if (!image->rect().contains(placed)) return std::nullopt;
     auto* first =
         reinterpret_cast<Pixel*>(image->bits() + placed.y() * image->bytesPerLine()) + placed.x();
@@ -88,13 +90,13 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     bool painted = Application->Deliver(TApplication::Delivery::Paint, [&] {
-        QPainter painter(this);
-        if (std::optional<PixelRows> store = BackingStorePixels(painter)) {
+        if (std::optional<PixelRows> store = BackingStorePixels()) {
             frame_ = Bitmap();
             for (const QRect& rect : event->region())
                 form_.PaintClientArea(*store, FromQRect(rect));
             return;
         }
+        QPainter painter(this);
         if (frame_.Width() != width() || frame_.Height() != height())
             frame_ = Bitmap(width(), height(), Bitmap::Unfilled{});
         // Positions and sizes are logical pixels; on a screen of higher density each pixel of

@@ -31,7 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::optional<PixelRows> BackingStorePixels(QPainter& painter);
+    std::optional<PixelRows> BackingStorePixels();
 
     TCustomForm& form_;
     std::optional<QString> pendingTitle_;
