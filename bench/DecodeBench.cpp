@@ -12,6 +12,7 @@
 
 #include "BmpBuilder.h"
 #include "BmpReader.h"
+#include "PixelMemory.h"
 #include "Report.h"
 
 namespace {
@@ -73,10 +74,14 @@ bool DecodedByStb(const std::vector<std::uint8_t>& file) {
     return pixels != nullptr;
 }
 
+// Each picture in fresh memory, given back when it goes, as the peers' are and as the floor's
+// is: the block the allocator would keep for the next picture is released.
 void Ours(benchmark::State& state) {
     const auto& file = File(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
         if (!DecodedByUs(file)) state.SkipWithError("refused");
+        ReleaseSparePixelMemory();
+    }
 }
 BENCHMARK(Ours)->Name("Decode/DecodeBmp")->Apply(Kinds);
 
@@ -119,10 +124,13 @@ BENCHMARK(Memcpy)->Name("Decode/memcpy")->Apply(Kinds);
 void FreshAndMemcpy(benchmark::State& state) {
     const auto& file = File(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Bitmap picture(kSide, kSide, Bitmap::Unfilled{});
-        std::memcpy(picture.Row(0), file.data(), file.size());
-        benchmark::DoNotOptimize(picture.Row(0));
-        benchmark::ClobberMemory();
+        {
+            Bitmap picture(kSide, kSide, Bitmap::Unfilled{});
+            std::memcpy(picture.Row(0), file.data(), file.size());
+            benchmark::DoNotOptimize(picture.Row(0));
+            benchmark::ClobberMemory();
+        }
+        ReleaseSparePixelMemory();
     }
 }
 BENCHMARK(FreshAndMemcpy)->Name("Decode/FreshAndMemcpy")->Apply(Kinds);
@@ -148,10 +156,11 @@ int Rounds() {
 
 // Our decodes of a 24-bit picture, each followed by stb_image's of the same file, so that
 // memory is taken and given back between ours as in a program that reads pictures of several
-// kinds.
+// kinds. The first finds no block kept from the rows before.
 void Tail(benchmark::State& state) {
     const std::vector<std::uint8_t> file = MakeFile(k24Bit, static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        ReleaseSparePixelMemory();
         auto start = std::chrono::steady_clock::now();
         if (!DecodedByUs(file)) state.SkipWithError("refused");
         const double first = NanosecondsSince(start);
@@ -173,6 +182,7 @@ BENCHMARK(Tail)->Name("Decode/Tail")->Arg(4096)->Arg(8192)->Iterations(1)->Repet
 void Reload(benchmark::State& state) {
     const std::vector<std::uint8_t> file = MakeFile(k24Bit, static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        ReleaseSparePixelMemory();
         auto start = std::chrono::steady_clock::now();
         BmpResult shown = DecodeBmp(file);
         const double first = NanosecondsSince(start);

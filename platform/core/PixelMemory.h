@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+// The memory of a large picture. The first touch of fresh memory costs a page fault per page:
+// for a 4096 × 4096 picture on 4 KiB pages, 16384 of them, which take longer than decoding its
+// pixels. Huge pages cut that to 32; they need memory aligned to their size.
+inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// A block of at least `bytes` (`kHugePage` or more), aligned to a huge page, all its pages in
+// place. Its contents are undefined. Throws std::bad_alloc when the system has no room.
+void* AllocatePixelMemory(std::size_t bytes);
+
+// The block freed last is kept, so that the next picture of the same size has its pages at once:
+// on a virtual machine that hands free memory back to its host, memory given back and taken
+// again is supplied by the host anew, several times as slowly. A block freed later takes its place,
+// and an allocation that finds no room gives it back first.
+void FreePixelMemory(void* block, std::size_t bytes) noexcept;
+
+// Gives the kept block, if any, back to the system; whether there was one.
+bool ReleaseSparePixelMemory() noexcept;
