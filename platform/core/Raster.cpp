@@ -115,17 +115,17 @@ struct ThinLine {
 // Longest segment that DrawUnclipped takes: its numerators times the divisor stay below 2^64.
 constexpr std::int64_t kLongestUnclipped = std::int64_t{1} << 20;
 
-// A mostly horizontal line, one pixel a column: the top half of `sum` is the pixel's row,
-// less n, and `at` the place of its column in that row.
+// A mostly horizontal line, one pixel a column: `at` is the column's place in a row above the
+// line, and the top half of `sum` counts the rows from there down to the pixel.
 void StepAlongRows(Pixel* pixels, std::ptrdiff_t width, std::ptrdiff_t at, int step, std::int64_t n,
                    WideUnsigned sum, WideUnsigned increment, Pixel color) {
     for (; n != 0; --n, at += step, sum += increment)
         pixels[at + static_cast<std::ptrdiff_t>(sum >> 64) * width] = color;
 }
 
-// A mostly vertical line, one pixel a row: the top half of `sum` is the pixel's column, less
-// n. Each row's start, a whole number, goes into the top half too, which then is the pixel's
-// place.
+// A mostly vertical line, one pixel a row: the top half of `sum` counts the columns from `at`,
+// a place left of the line, to the pixel. The move from row to row, a whole number, goes into
+// the top half too, which then is the pixel's place.
 void StepAlongColumns(Pixel* pixels, std::ptrdiff_t at, std::ptrdiff_t rowStep, std::int64_t n,
                       WideUnsigned sum, WideUnsigned increment, Pixel color) {
     sum += static_cast<WideUnsigned>(at) << 64;
@@ -145,9 +145,10 @@ TRect DrawUnclipped(Bitmap& bitmap, const ThinLine& line, Pixel color) {
     auto lifted = [=](std::int64_t k) {
         return static_cast<WideUnsigned>(2 * k * d + n - 1 + 2 * n * n) * reciprocal;
     };
-    // A line going up wraps around, as two's complement does.
+    // Where the minor coordinate falls, the increment wraps around, as two's complement does.
     const WideUnsigned increment = static_cast<WideUnsigned>(static_cast<Wide>(2 * d)) * reciprocal;
-    // Worked out first, so that nothing but the steps' own numbers lives through them.
+    // Worked out before the steps, so that they have the registers to themselves: a value left
+    // on the stack and read at every step made some placements of the stack a fifth slower.
     const auto lastMinor = line.minorStart - n + static_cast<std::int64_t>(lifted(n - 1) >> 64);
     const TRect box = line.Box(0, line.minorStart, n - 1, lastMinor);
     const std::ptrdiff_t width = bitmap.Width();
