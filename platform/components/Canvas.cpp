@@ -23,6 +23,6 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
                           ColorToPixel(brush_.Color)));
 }
 
-void TCanvas::Changed(TRect rect) {
+void TCanvas::Changed(const TRect& rect) {
     if (!rect.IsEmpty() && OnChange) OnChange(rect);
 }

@@ -38,7 +38,7 @@ public:
     TEvent<TRect> OnChange;
 
 private:
-    void Changed(TRect rect);
+    void Changed(const TRect& rect);
 
     Bitmap& target_;
     TPen pen_;

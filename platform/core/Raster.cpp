@@ -81,27 +81,97 @@ FloorSteps<std::int64_t> NearestOffsets(std::int64_t first, std::int64_t d, std:
     return FloorSteps<std::int64_t>(Wide{n} - 2 * Wide{first} * d, -2 * d, 2 * n);
 }
 
-TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
-    const std::int64_t dx = std::int64_t{to.X} - from.X;
-    const std::int64_t dy = std::int64_t{to.Y} - from.Y;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
-    if (n == 0) return {};
+// A thin line's geometry: it walks the major axis, and the minor coordinate follows from the
+// exact line.
+struct ThinLine {
+    ThinLine(TPoint from, TPoint to)
+        : xMajor(std::llabs(std::int64_t{to.X} - from.X) >=
+                 std::llabs(std::int64_t{to.Y} - from.Y)),
+          majorStart(xMajor ? from.X : from.Y),
+          minorStart(xMajor ? from.Y : from.X),
+          majorDelta((xMajor ? std::int64_t{to.X} : to.Y) - majorStart),
+          minorDelta((xMajor ? std::int64_t{to.Y} : to.X) - minorStart),
+          n(std::llabs(majorDelta)),
+          step(majorDelta > 0 ? 1 : -1) {}
 
-    // Walk the major axis; the minor coordinate follows from the exact line.
-    const std::int64_t majorStart = xMajor ? from.X : from.Y;
-    const std::int64_t minorStart = xMajor ? from.Y : from.X;
-    const std::int64_t minorDelta = xMajor ? dy : dx;
-    const int step = (xMajor ? dx : dy) > 0 ? 1 : -1;
-    const std::int64_t majorLimit = xMajor ? bitmap.Width() : bitmap.Height();
-    const std::int64_t minorLimit = xMajor ? bitmap.Height() : bitmap.Width();
-    auto [first, last] = StepsInside(majorStart, step, n, majorLimit);
+    // The rectangle of the pixels of steps `first` and `last`, which span those between.
+    TRect Box(std::int64_t first, std::int64_t firstMinor, std::int64_t last,
+              std::int64_t lastMinor) const {
+        const std::int64_t majorFirst = majorStart + step * first;
+        const std::int64_t majorLast = majorStart + step * last;
+        const auto a = static_cast<std::int32_t>(std::min(majorFirst, majorLast));
+        const auto b = static_cast<std::int32_t>(std::max(majorFirst, majorLast) + 1);
+        const auto c = static_cast<std::int32_t>(std::min(firstMinor, lastMinor));
+        const auto d = static_cast<std::int32_t>(std::max(firstMinor, lastMinor) + 1);
+        return xMajor ? TRect(a, c, b, d) : TRect(c, a, d, b);
+    }
+
+    bool xMajor;
+    std::int64_t majorStart, minorStart, majorDelta, minorDelta;
+    std::int64_t n;  // the steps, one pixel each
+    int step;        // along the major axis, ±1
+};
+
+// Longest segment that DrawUnclipped takes: its numerators times the divisor stay below 2^64.
+constexpr std::int64_t kLongestUnclipped = std::int64_t{1} << 20;
+
+// A mostly horizontal line, one pixel a column: `at` is the column's place in a row above the
+// line, and the top half of `sum` counts the rows from there down to the pixel.
+void StepAlongRows(Pixel* pixels, std::ptrdiff_t width, std::ptrdiff_t at, int step, std::int64_t n,
+                   WideUnsigned sum, WideUnsigned increment, Pixel color) {
+    for (; n != 0; --n, at += step, sum += increment)
+        pixels[at + static_cast<std::ptrdiff_t>(sum >> 64) * width] = color;
+}
+
+// A mostly vertical line, one pixel a row: the top half of `sum` counts the columns from `at`,
+// a place left of the line, to the pixel. The move from row to row, a whole number, goes into
+// the top half too, which then is the pixel's place.
+void StepAlongColumns(Pixel* pixels, std::ptrdiff_t at, std::ptrdiff_t rowStep, std::int64_t n,
+                      WideUnsigned sum, WideUnsigned increment, Pixel color) {
+    sum += static_cast<WideUnsigned>(at) << 64;
+    increment += static_cast<WideUnsigned>(rowStep) << 64;
+    for (; n != 0; --n, sum += increment) pixels[static_cast<std::ptrdiff_t>(sum >> 64)] = color;
+}
+
+// A segment from a point of the picture to another needs no clipping: each pixel lies between
+// its ends. Step k's pixel lies ceil((2 k d - n) / 2n) = floor((2 k d + n - 1) / 2n) off the
+// start across the major axis. Lifted by n, the numerator x is positive and below 4n² + n, and
+// as long as x * 2n < 2^64 the floor is the top half of x * ceil(2^64 / 2n). That product
+// grows by a fixed amount a step: one 128-bit addition, with no comparison for the next step
+// to wait for, so that the processor overlaps the steps.
+TRect DrawUnclipped(Bitmap& bitmap, const ThinLine& line, Pixel color) {
+    const std::int64_t n = line.n, d = line.minorDelta;
+    const std::uint64_t reciprocal = UINT64_MAX / static_cast<std::uint64_t>(2 * n) + 1;
+    auto lifted = [=](std::int64_t k) {
+        return static_cast<WideUnsigned>(2 * k * d + n - 1 + 2 * n * n) * reciprocal;
+    };
+    // Where the minor coordinate falls, the increment wraps around, as two's complement does.
+    const WideUnsigned increment = static_cast<WideUnsigned>(static_cast<Wide>(2 * d)) * reciprocal;
+    // Worked out before the steps, so that they have the registers to themselves: a value left
+    // on the stack and read at every step made some placements of the stack a fifth slower.
+    const auto lastMinor = line.minorStart - n + static_cast<std::int64_t>(lifted(n - 1) >> 64);
+    const TRect box = line.Box(0, line.minorStart, n - 1, lastMinor);
+    const std::ptrdiff_t width = bitmap.Width();
+    if (line.xMajor)
+        StepAlongRows(bitmap.Row(0), width, line.majorStart + (line.minorStart - n) * width,
+                      line.step, n, lifted(0), increment, color);
+    else
+        StepAlongColumns(bitmap.Row(0), line.majorStart * width + line.minorStart - n,
+                         line.step * width, n, lifted(0), increment, color);
+    return box;
+}
+
+// Any other segment: clipped step by step.
+TRect DrawClipped(Bitmap& bitmap, const ThinLine& line, Pixel color) {
+    const std::int64_t majorLimit = line.xMajor ? bitmap.Width() : bitmap.Height();
+    const std::int64_t minorLimit = line.xMajor ? bitmap.Height() : bitmap.Width();
+    auto [first, last] = StepsInside(line.majorStart, line.step, line.n, majorLimit);
     if (first > last) return {};
 
     // Step k's pixel is the one nearest to the exact position, a tie going to the smaller
     // coordinate: minorStart + ceil(k * d / n - 1/2), that is minorStart minus
     // floor((n - 2 k d) / 2n), which changes by a fixed fraction from one step to the next.
-    FloorSteps<std::int64_t> offset = NearestOffsets(first, minorDelta, n);
+    FloorSteps<std::int64_t> offset = NearestOffsets(first, line.minorDelta, line.n);
     // The line may enter the other axis's range late and leave it early, but as both
     // coordinates move one way only, it never comes back: its pixels in the picture are one
     // run of steps, and the first and the last of them span the rest.
@@ -109,16 +179,16 @@ TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
         return static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorLimit);
     };
     std::int64_t k = first;
-    for (; k <= last && !inside(minorStart - offset.Value()); ++k) offset.Next();
+    for (; k <= last && !inside(line.minorStart - offset.Value()); ++k) offset.Next();
     if (k > last) return {};
-    const std::int64_t firstStep = k, firstMinor = minorStart - offset.Value();
+    const std::int64_t firstStep = k, firstMinor = line.minorStart - offset.Value();
     // Copied out of the bitmap, whose fields a store of a pixel might overwrite as far as the
     // compiler knows; and the pixel's place moved along with it, rather than worked out anew.
     Pixel* const pixels = bitmap.Row(0);
-    const std::ptrdiff_t majorStride = xMajor ? 1 : bitmap.Width();
-    const std::ptrdiff_t minorStride = xMajor ? bitmap.Width() : 1;
+    const std::ptrdiff_t majorStride = line.xMajor ? 1 : bitmap.Width();
+    const std::ptrdiff_t minorStride = line.xMajor ? bitmap.Width() : 1;
     std::int64_t minor = firstMinor, lastMinor = firstMinor;
-    std::ptrdiff_t at = (majorStart + step * k) * majorStride + minor * minorStride;
+    std::ptrdiff_t at = (line.majorStart + line.step * k) * majorStride + minor * minorStride;
     for (; k <= last && inside(minor); ++k) {
         pixels[at] = color;
         lastMinor = minor;
@@ -126,15 +196,18 @@ TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
         offset.Next();
         const std::int64_t moved = before - offset.Value();
         minor += moved;
-        at += step * majorStride + moved * minorStride;
+        at += line.step * majorStride + moved * minorStride;
     }
-    const std::int64_t majorFirst = majorStart + step * firstStep;
-    const std::int64_t majorLast = majorStart + step * (k - 1);
-    const auto a = static_cast<std::int32_t>(std::min(majorFirst, majorLast));
-    const auto b = static_cast<std::int32_t>(std::max(majorFirst, majorLast) + 1);
-    const auto c = static_cast<std::int32_t>(std::min(firstMinor, lastMinor));
-    const auto d = static_cast<std::int32_t>(std::max(firstMinor, lastMinor) + 1);
-    return xMajor ? TRect(a, c, b, d) : TRect(c, a, d, b);
+    return line.Box(firstStep, firstMinor, k - 1, lastMinor);
+}
+
+TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
+    const ThinLine line(from, to);
+    if (line.n == 0) return {};
+    const TRect bounds = bitmap.Bounds();
+    if (line.n <= kLongestUnclipped && bounds.Contains(from) && bounds.Contains(to))
+        return DrawUnclipped(bitmap, line, color);
+    return DrawClipped(bitmap, line, color);
 }
 
 // Beyond any column that a segment's rows reach.
