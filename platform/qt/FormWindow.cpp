@@ -35,6 +35,8 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    titleTimer_.setSingleShot(true);
+    QObject::connect(&titleTimer_, &QTimer::timeout, this, [this] { PostTitle(); });
 }
 
 // On the raster platforms the backing store is a 32-bit image; where the widget is painted
@@ -65,26 +67,45 @@ std::optional<PixelRows> FormWindow::BackingStorePixels() {
 }
 
 namespace {
+
 const QEvent::Type kTitleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// No screen shows a title more often than it shows a new frame, about sixty times a second. A
+// title for every move of a stroke, a hundred or a thousand a second, would only keep the
+// window system, and the window manager that draws the title bar, from the next frame.
+constexpr int kTitleIntervalMs = 16;
+
 }  // namespace
 
 void FormWindow::ShowTitle(const QString& title) {
     // Before the window is on the screen there is no repaint to go first.
     if (!isVisible()) {
+        titleTimer_.stop();
         pendingTitle_.reset();
         setWindowTitle(title);
         return;
     }
-    // Posted at low priority, so that a repaint posted by the same event reaches the screen
-    // first; pending events go with the window, so a title pending when it goes is dropped.
-    if (!pendingTitle_)
-        QCoreApplication::postEvent(this, new QEvent(kTitleEvent), Qt::LowEventPriority);
+    const bool waiting = pendingTitle_.has_value();
     pendingTitle_ = title;
+    if (waiting) return;
+    if (!sinceTitle_.isValid() || sinceTitle_.hasExpired(kTitleIntervalMs))
+        PostTitle();
+    else
+        titleTimer_.start(static_cast<int>(kTitleIntervalMs - sinceTitle_.elapsed()));
+}
+
+// Posted at low priority, so that a repaint posted before it reaches the screen first; pending
+// events and the timer go with the window, so a title pending when it goes is dropped.
+void FormWindow::PostTitle() {
+    QCoreApplication::postEvent(this, new QEvent(kTitleEvent), Qt::LowEventPriority);
 }
 
 bool FormWindow::event(QEvent* event) {
     if (event->type() != kTitleEvent) return QWidget::event(event);
-    if (pendingTitle_) setWindowTitle(*std::exchange(pendingTitle_, std::nullopt));
+    if (pendingTitle_) {
+        setWindowTitle(*std::exchange(pendingTitle_, std::nullopt));
+        sinceTitle_.start();
+    }
     return true;
 }
 

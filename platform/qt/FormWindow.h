@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 
@@ -15,8 +17,8 @@ public:
     explicit FormWindow(TCustomForm& form);
 
     // Shows `title` in the window's title bar. On the screen, the title goes to the window
-    // system behind whatever repaint the same event asked for, and only the latest of several
-    // titles set meanwhile is sent.
+    // system behind whatever repaint the same event asked for, no more often than a screen
+    // shows a new frame, and of several titles set meanwhile only the latest is sent.
     void ShowTitle(const QString& title);
 
 protected:
@@ -32,8 +34,11 @@ protected:
 
 private:
     std::optional<PixelRows> BackingStorePixels();
+    void PostTitle();
 
     TCustomForm& form_;
     std::optional<QString> pendingTitle_;
-    Bitmap frame_;  // only where the backing store cannot be painted in place
+    QElapsedTimer sinceTitle_;  // since a title last went to the window system
+    QTimer titleTimer_;         // until the next one may go
+    Bitmap frame_;              // only where the backing store cannot be painted in place
 };

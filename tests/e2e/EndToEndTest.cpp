@@ -87,7 +87,7 @@ TEST_F(Drawing, DragDrawsBlackHairlinesAndTheTitleFollowsIt) {
                       LineComplaint(s, {160, 80}, {160, 150}, kBlack, 1)});
     });
     EXPECT_NE(drawn.At(160, 150), kBlack) << "the last segment's end point is left out";
-    EXPECT_EQ(desktop_->Title(window_), "160, 150");
+    AwaitTitle("160, 150");
     int changed = 0;
     for (int y = 30; y < 70; ++y)
         for (int x = 90; x < 310; ++x) changed += drawn.At(x, y) != before.At(x, y);

@@ -181,6 +181,26 @@ TEST_F(MainFormTest, TitlesSetMeanwhileAreSentOnceOrDroppedWithTheForm) {
     EXPECT_EQ(log.seen.size(), 1u);
 }
 
+// Titles set faster than a screen shows frames are held back and sent as one, the latest, once
+// the interval since the last is up; it is never lost.
+TEST_F(MainFormTest, TitlesOfAQuickStrokeGoAtTheScreensPaceAndTheLastArrives) {
+    EventLog log({QEvent::WindowTitleChange});
+    Form1->Caption = "1, 1";
+    Pump();
+    QElapsedTimer since;
+    since.start();
+    for (const char* title : {"2, 2", "3, 3", "4, 4"}) {
+        Form1->Caption = title;
+        Pump();
+    }
+    // On a machine so slow that the interval has passed, one of them may have gone already.
+    if (!since.hasExpired(10)) {
+        EXPECT_EQ(log.seen.size(), 1u);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return WidgetOf(Form1)->windowTitle() == "4, 4"; }, 1000));
+    EXPECT_LE(log.seen.size(), 3u);
+}
+
 TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
     mouse().Press({10, 40});
     mouse().Move({-12, 40});
