@@ -88,10 +88,13 @@ void FormWindow::ShowTitle(const QString& title) {
     const bool waiting = pendingTitle_.has_value();
     pendingTitle_ = title;
     if (waiting) return;
-    if (!sinceTitle_.isValid() || sinceTitle_.hasExpired(kTitleIntervalMs))
+    // Read once: a clock read again could have moved past the interval, and a timer refuses a
+    // wait below zero, which would leave the title unsent.
+    const qint64 left = sinceTitle_.isValid() ? kTitleIntervalMs - sinceTitle_.elapsed() : 0;
+    if (left <= 0)
         PostTitle();
     else
-        titleTimer_.start(static_cast<int>(kTitleIntervalMs - sinceTitle_.elapsed()));
+        titleTimer_.start(static_cast<int>(left));
 }
 
 // Posted at low priority, so that a repaint posted before it reaches the screen first; pending
