@@ -18,13 +18,15 @@
 #include <cstring>
 #include <vector>
 
-#include "Composite.h"
-#include "Raster.h"
 #include "Report.h"
 #include "Scene.h"
 #include "components/Canvas.h"
 #include "components/SystemColors.h"
+#include "core/Composite.h"
+#include "core/Raster.h"
 #include "qt/NativeWidget.h"
+
+using namespace core;
 
 namespace {
 
@@ -214,7 +216,7 @@ void PainterRepaints(benchmark::State& state, xcb_connection_t* x) {
     LayeredWidget widget(WithAlpha(Form1->Image1->Picture->Graphic()->Image()),
                          QPoint(Form1->Image1->Left, Form1->Image1->Top),
                          WithAlpha(Form1->Image2->Picture->Graphic()->Image()),
-                         QColor::fromRgb(ColorToPixel(Form1->Color)));
+                         QColor::fromRgb(ScreenPixel(Form1->Color)));
     widget.resize(w, h);
     widget.show();
     // Shown and painted once, and what the window system says about it on the way handled,

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "BmpBuilder.h"
-#include "BmpReader.h"
-#include "PixelMemory.h"
 #include "Report.h"
+#include "core/BmpReader.h"
+#include "core/PixelMemory.h"
+
+using namespace core;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "process/Application.h"
 #include "qt/NativeWidget.h"
 
+using namespace core;
+
 namespace {
 
 std::vector<std::uint8_t> Sprite() {

@@ -11,7 +11,9 @@
 #include <span>
 #include <string>
 
-#include "BmpReader.h"
+#include "core/BmpReader.h"
+
+using namespace core;
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "ComposedByPixel.h"
-#include "Composite.h"
+#include "core/Composite.h"
+
+using namespace core;
 
 namespace {
 

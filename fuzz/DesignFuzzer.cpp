@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "DesignParser.h"
+#include "core/DesignParser.h"
+
+using namespace core;
 
 namespace {
 

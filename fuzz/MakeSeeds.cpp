@@ -16,6 +16,8 @@
 
 #include "BmpBuilder.h"
 
+using namespace core;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -14,6 +14,8 @@
 
 #include "BmpBuilder.h"
 
+using namespace core;
+
 namespace {
 
 struct Ink {

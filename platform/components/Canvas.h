@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Color.h"
-#include "Geometry.h"
 #include "components/Component.h"
+#include "system/Types.h"
 
+namespace core {
 class Bitmap;
+}
 
 class TPen : public TObject {
 public:
@@ -21,7 +22,7 @@ public:
 // its owner which rectangle each operation changed.
 class TCanvas : public TObject {
 public:
-    explicit TCanvas(Bitmap& target);
+    explicit TCanvas(core::Bitmap& target);
 
     TPen* const Pen = &pen_;
     TBrush* const Brush = &brush_;
@@ -40,7 +41,7 @@ public:
 private:
     void Changed(const TRect& rect);
 
-    Bitmap& target_;
+    core::Bitmap& target_;
     TPen pen_;
     TBrush brush_;
     TPoint penPos_;

@@ -79,7 +79,7 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 namespace {
-TAnchors AnchorsOf(const DesignValueReader& values, const DesignValue& value) {
+TAnchors AnchorsOf(const DesignValueReader& values, const core::DesignValue& value) {
     // In the order of their flags, akLeft first.
     return static_cast<TAnchors>(values.Set(value, {"akLeft", "akTop", "akRight", "akBottom"}));
 }

@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "Geometry.h"
 #include "components/Component.h"
+#include "system/Types.h"
 
+namespace core {
 struct Layer;
+}
 class TWinControl;
 
 enum TAnchorKind : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
@@ -84,7 +86,7 @@ public:
 
     // What the control shows in its parent's client area, asked afresh for each repaint that
     // meets its bounds.
-    virtual Layer LayerToPaint() const = 0;
+    virtual core::Layer LayerToPaint() const = 0;
 };
 
 // A control with a window of its own, lying above every graphic control of its parent.

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <algorithm>
 
-#include "Composite.h"
 #include "components/SystemColors.h"
+#include "core/Composite.h"
 #include "design/FormBuilder.h"
 #include "design/PropertyTable.h"
 #include "process/Application.h"
@@ -155,15 +155,15 @@ void TCustomForm::ApplyAnchors(std::int32_t dw, std::int32_t dh) {
     for (TWinControl* control : std::vector(WinControls())) move(control);
 }
 
-void TCustomForm::PaintClientArea(PixelRows frame, TRect clip) {
+void TCustomForm::PaintClientArea(core::PixelRows frame, TRect clip) {
     // Controls paint only inside their bounds: one that misses the clip is left out, and is
     // not asked what it shows.
-    clip = Intersect(clip, frame.Bounds());
+    clip = core::Intersect(clip, frame.Bounds());
     layers_.clear();
     for (TGraphicControl* control : GraphicControls())
-        if (!Intersect(control->BoundsRect(), clip).IsEmpty())
+        if (!core::Intersect(control->BoundsRect(), clip).IsEmpty())
             layers_.push_back(control->LayerToPaint());
-    ComposeLayers(frame, clip, ColorToPixel(Color), layers_);
+    core::ComposeLayers(frame, clip, ScreenPixel(Color), layers_);
 }
 
 void TCustomForm::CloseRequested() {
@@ -194,11 +194,11 @@ void TCustomForm::Loaded() {
 namespace {
 
 // The character sets that draw the design's text as this layer does.
-String Charset(const DesignValueReader& values, const DesignValue& value) {
+String Charset(const DesignValueReader& values, const core::DesignValue& value) {
     return values.Identifier(value, {"DEFAULT_CHARSET", "ANSI_CHARSET"});
 }
 // Only the regular style: this layer draws no other.
-std::uint32_t FontStyle(const DesignValueReader& values, const DesignValue& value) {
+std::uint32_t FontStyle(const DesignValueReader& values, const core::DesignValue& value) {
     return values.Set(value, {});
 }
 

@@ -4,13 +4,15 @@
 #include <utility>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Color.h"
 #include "components/Control.h"
+#include "core/Bitmap.h"
 #include "design/PublishedMethods.h"
+#include "system/Types.h"
 
 class FormWindow;
+namespace core {
 struct Layer;
+}
 
 struct TFont : public TObject {
     String Name = "MS Sans Serif";
@@ -64,7 +66,7 @@ public:
     void DispatchMouseMove(TShiftState shift, TPoint at);
     void DispatchMouseUp(TMouseButton button, TShiftState shift, TPoint at);
     void ClientResized(std::int32_t width, std::int32_t height);
-    void PaintClientArea(PixelRows frame, TRect clip);
+    void PaintClientArea(core::PixelRows frame, TRect clip);
 
     // The user closed the window: closing the main form ends the program.
     void CloseRequested();
@@ -95,7 +97,7 @@ private:
     std::optional<std::pair<std::int32_t, std::int32_t>> designSize_;
     std::int32_t anchoredWidth_ = 0;
     std::int32_t anchoredHeight_ = 0;
-    std::vector<Layer> layers_;  // kept from one repaint to the next, for its capacity
+    std::vector<core::Layer> layers_;  // kept from one repaint to the next, for its capacity
 };
 
 class TForm : public TCustomForm {

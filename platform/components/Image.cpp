@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Composite.h"
+#include "core/Composite.h"
 #include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
 
@@ -37,23 +37,23 @@ void TImage::AdjustSize(std::int32_t& width, std::int32_t& height) const {
     height = bitmap ? bitmap->GetHeight() : 0;
 }
 
-std::optional<Pixel> TImage::SeeThrough() const {
+std::optional<core::Pixel> TImage::SeeThrough() const {
     const TBitmap* bitmap = picture_.Graphic();
-    return bitmap ? std::optional(SeeThroughColor(bitmap->Image())) : std::nullopt;
+    return bitmap ? std::optional(core::SeeThroughColor(bitmap->Image())) : std::nullopt;
 }
 
 void TImage::CanvasChanged(TRect changed) {
-    const std::optional<Pixel> before = std::exchange(seeThrough_, SeeThrough());
+    const std::optional<core::Pixel> before = std::exchange(seeThrough_, SeeThrough());
     // A new see-through colour changes what shows through everywhere, not just here.
     if (Transparent && seeThrough_ != before) {
         Invalidate();
         return;
     }
-    TRect onParent = Intersect(Offset(changed, GetLeft(), GetTop()), BoundsRect());
+    TRect onParent = core::Intersect(core::Offset(changed, GetLeft(), GetTop()), BoundsRect());
     if (GetParent() && !onParent.IsEmpty()) GetParent()->InvalidateRect(onParent);
 }
 
-Layer TImage::LayerToPaint() const {
+core::Layer TImage::LayerToPaint() const {
     const TBitmap* bitmap = picture_.Graphic();
     if (!bitmap || bitmap->Empty()) return {BoundsRect(), nullptr, std::nullopt};
     return {BoundsRect(), &bitmap->Image(), Transparent ? seeThrough_ : std::nullopt};
@@ -61,7 +61,7 @@ Layer TImage::LayerToPaint() const {
 
 namespace {
 // Stretch, Center and Proportional: the picture is shown at its own size from the corner only.
-void Off(const DesignValueReader& values, const DesignValue& value) {
+void Off(const DesignValueReader& values, const core::DesignValue& value) {
     values.Identifier(value, {"False"});
 }
 }  // namespace

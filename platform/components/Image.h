@@ -21,7 +21,7 @@ public:
     bool AutoSize = false;
     bool Transparent = false;
 
-    Layer LayerToPaint() const override;
+    core::Layer LayerToPaint() const override;
     const PropertyTable& StoredProperties() const override;
 
 protected:
@@ -32,8 +32,8 @@ private:
     void CanvasChanged(TRect changed);
 
     // The see-through colour of the picture as it stands, followed through every change.
-    std::optional<Pixel> SeeThrough() const;
+    std::optional<core::Pixel> SeeThrough() const;
 
     TPicture picture_;
-    std::optional<Pixel> seeThrough_;
+    std::optional<core::Pixel> seeThrough_;
 };

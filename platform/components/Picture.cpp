@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstring>
 
-#include "BmpReader.h"
+#include "core/BmpReader.h"
 
 TBitmap::TBitmap(std::int32_t width, std::int32_t height)
-    : image_(width, height, MakePixel(255, 255, 255)) {}
+    : image_(width, height, core::MakePixel(255, 255, 255)) {}
 
-TBitmap::TBitmap(Bitmap image) : image_(std::move(image)) {}
+TBitmap::TBitmap(core::Bitmap image) : image_(std::move(image)) {}
 
 void TPicture::SetGraphic(std::unique_ptr<TBitmap> graphic) {
     graphic_ = std::move(graphic);
@@ -28,15 +28,15 @@ String LowerExtension(const String& fileName) {
     return ext;
 }
 
-[[noreturn]] void Raise(const BmpError& error, const String& fileName) {
+[[noreturn]] void Raise(const core::BmpError& error, const String& fileName) {
     switch (error.kind) {
-        case BmpError::Kind::CannotOpen:
+        case core::BmpError::Kind::CannotOpen:
             throw EFOpenError(fileName);
-        case BmpError::Kind::StreamRead:
+        case core::BmpError::Kind::StreamRead:
             throw EReadError();
-        case BmpError::Kind::OutOfMemory:
+        case core::BmpError::Kind::OutOfMemory:
             throw EOSError(error.systemCode, std::strerror(error.systemCode));
-        case BmpError::Kind::InvalidGraphic:
+        case core::BmpError::Kind::InvalidGraphic:
             break;
     }
     throw EInvalidGraphic();
@@ -47,9 +47,9 @@ String LowerExtension(const String& fileName) {
 void TPicture::LoadFromFile(const String& fileName) {
     String ext = LowerExtension(fileName);
     if (ext != "bmp") throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
-    BmpResult result = ReadBmpFile(fileName, kMaxBmpPixels, std::move(spare_));
-    if (auto* error = std::get_if<BmpError>(&result)) Raise(*error, fileName);
+    core::BmpResult result = core::ReadBmpFile(fileName, core::kMaxBmpPixels, std::move(spare_));
+    if (auto* error = std::get_if<core::BmpError>(&result)) Raise(*error, fileName);
     std::unique_ptr<TBitmap> replaced = std::move(graphic_);
-    SetGraphic(std::make_unique<TBitmap>(std::get<Bitmap>(std::move(result))));
+    SetGraphic(std::make_unique<TBitmap>(std::get<core::Bitmap>(std::move(result))));
     if (replaced) spare_ = replaced->TakeImage();
 }

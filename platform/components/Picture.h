@@ -3,27 +3,27 @@
 #include <memory>
 #include <utility>
 
-#include "Bitmap.h"
 #include "components/Canvas.h"
 #include "components/Component.h"
+#include "core/Bitmap.h"
 
 // A bitmap picture with the canvas that draws on it.
 class TBitmap : public TObject {
 public:
     TBitmap(std::int32_t width, std::int32_t height);
-    explicit TBitmap(Bitmap image);
+    explicit TBitmap(core::Bitmap image);
 
-    const Bitmap& Image() const { return image_; }
+    const core::Bitmap& Image() const { return image_; }
     std::int32_t GetWidth() const { return image_.Width(); }
     std::int32_t GetHeight() const { return image_.Height(); }
     bool Empty() const { return image_.IsEmpty(); }
     // Gives up the pixels, storage and all, for a picture to come; the bitmap is left empty.
-    Bitmap TakeImage() { return std::exchange(image_, Bitmap()); }
+    core::Bitmap TakeImage() { return std::exchange(image_, core::Bitmap()); }
 
     TCanvas* const Canvas = &canvas_;
 
 private:
-    Bitmap image_;
+    core::Bitmap image_;
     TCanvas canvas_{image_};
 };
 
@@ -44,5 +44,5 @@ public:
 
 private:
     std::unique_ptr<TBitmap> graphic_;
-    Bitmap spare_;  // the storage of the picture that the last load replaced
+    core::Bitmap spare_;  // the storage of the picture that the last load replaced
 };

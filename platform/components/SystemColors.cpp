@@ -8,8 +8,8 @@ constexpr std::uint32_t kWindowText = 8;
 constexpr std::uint32_t kBtnFace = 15;
 }  // namespace
 
-Pixel ColorToPixel(TColor color) {
-    if (!IsSystemColor(color)) return PixelFromColor(color);
+core::Pixel ScreenPixel(TColor color) {
+    if (!core::IsSystemColor(color)) return core::RgbPixel(color);
     const QPalette palette = QGuiApplication::palette();
     QColor system;
     switch (static_cast<std::uint32_t>(color) & 0xFF) {
@@ -22,7 +22,7 @@ Pixel ColorToPixel(TColor color) {
         default:
             system = palette.color(QPalette::Window);
     }
-    return MakePixel(static_cast<std::uint8_t>(system.red()),
-                     static_cast<std::uint8_t>(system.green()),
-                     static_cast<std::uint8_t>(system.blue()));
+    return core::MakePixel(static_cast<std::uint8_t>(system.red()),
+                           static_cast<std::uint8_t>(system.green()),
+                           static_cast<std::uint8_t>(system.blue()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Color.h"
+#include "system/Types.h"
 
-// The pixel value of a colour, system colours taken from the desktop's palette.
-Pixel ColorToPixel(TColor color);
+// The pixel a colour shows as on this desktop: RGB colours as they are, system colours from the
+// desktop's palette.
+core::Pixel ScreenPixel(TColor color);

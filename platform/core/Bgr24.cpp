@@ -1,11 +1,14 @@
-#include "Bgr24.h"
+#include "core/Bgr24.h"
 
-#include "BmpFormat.h"
+#include "core/BmpFormat.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+
 #define BGR24_SHUFFLE 1
 #endif
+
+namespace core {
 
 void Bgr24ToPixelsScalar(const std::uint8_t* src, Pixel* dst, std::uint32_t n) {
     std::uint32_t x = 0;
@@ -84,3 +87,5 @@ void Bgr24ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n, bool) {
 }
 
 #endif
+
+}  // namespace core

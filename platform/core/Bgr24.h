@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-#include "Color.h"
+#include "core/Color.h"
+
+namespace core {
 
 // A row of `n` pixels of three bytes each, blue, green, red, as BMP files store them, to
 // opaque pixels.
@@ -14,3 +16,5 @@ void Bgr24ToPixelsScalar(const std::uint8_t* src, Pixel* dst, std::uint32_t n);
 // cache, for pictures far larger than it, which gain nothing from its keeping their first rows
 // while they evict everything else.
 void Bgr24ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n, bool bypassCache);
+
+}  // namespace core

@@ -1,8 +1,10 @@
-#include "Bitmap.h"
+#include "core/Bitmap.h"
 
 #include <limits>
 
-#include "PixelMemory.h"
+#include "core/PixelMemory.h"
+
+namespace core {
 
 Pixel* Bitmap::PixelAllocator::allocate(std::size_t n) {
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(Pixel) - kHugePage)
@@ -41,3 +43,5 @@ Pixel SeeThroughColor(const Bitmap& bitmap) {
     if (bitmap.SourceBitsPerPixel() == 1 || bitmap.IsEmpty()) return MakePixel(255, 255, 255);
     return bitmap.At(0, bitmap.Height() - 1);
 }
+
+}  // namespace core

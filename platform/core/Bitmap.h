@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "Color.h"
-#include "Geometry.h"
+#include "core/Color.h"
+#include "core/Geometry.h"
+
+namespace core {
 
 // A device-independent picture: width × height opaque pixels, top row first.
 // It remembers the bit depth it was read with, because a picture of one bit per pixel
@@ -103,3 +105,5 @@ private:
 // The colour a transparent image leaves out: the bottom-left pixel, or white for a
 // picture of one bit per pixel.
 Pixel SeeThroughColor(const Bitmap& bitmap);
+
+}  // namespace core

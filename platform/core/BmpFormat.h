@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace core {
+
 // Where the fields of a BMP file's headers lie, by the names of the format's own documents,
 // for the reader and for whatever writes such files. Every field is little-endian; offsets
 // count from the start of the header that holds the field.
@@ -82,3 +84,5 @@ inline void Put(std::uint8_t* header, Field field, std::uint32_t value) {
 }
 
 }  // namespace Bmp
+
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "BmpReader.h"
+#include "core/BmpReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,12 @@
 #include <optional>
 #include <vector>
 
-#include "Bgr24.h"
-#include "BmpFormat.h"
-#include "ByteSource.h"
-#include "Try.h"
+#include "core/Bgr24.h"
+#include "core/BmpFormat.h"
+#include "core/ByteSource.h"
+#include "core/Try.h"
+
+namespace core {
 
 // Every field of a BMP file is read as untrusted: each offset and length is checked against
 // the bytes actually present before it is used, and sizes are computed in 64 bits. Only the
@@ -535,3 +537,5 @@ BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels, Bitmap s
     FileSource source(file.fd);
     return DecodeFrom(source, maxPixels, storage);
 }
+
+}  // namespace core

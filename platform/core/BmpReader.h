@@ -5,7 +5,9 @@
 #include <string>
 #include <variant>
 
-#include "Bitmap.h"
+#include "core/Bitmap.h"
+
+namespace core {
 
 // Why a BMP file was refused. `Kind` decides what the user is told; `Reason` says in a few
 // words which check failed, for tests and for whoever debugs a file.
@@ -39,3 +41,5 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels
 // FIFO, a device) is refused without blocking on it.
 BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels = kMaxBmpPixels,
                       Bitmap storage = Bitmap());
+
+}  // namespace core

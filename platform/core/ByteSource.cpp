@@ -1,9 +1,11 @@
-#include "ByteSource.h"
+#include "core/ByteSource.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+namespace core {
 
 std::span<const std::uint8_t> MemorySource::Fetch(std::uint64_t offset, std::size_t) {
     return offset < bytes_.size() ? bytes_.subspan(static_cast<std::size_t>(offset))
@@ -43,3 +45,5 @@ std::span<const std::uint8_t> ByteStream::Take(std::size_t n) {
     next_ += taken.size();
     return taken;
 }
+
+}  // namespace core

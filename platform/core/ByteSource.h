@@ -5,6 +5,8 @@
 #include <memory>
 #include <span>
 
+namespace core {
+
 // The bytes of a file to decode, from memory or from an open file, fetched by offset, and a
 // stream over them for data that is read as it is decoded. A reader of untrusted files asks
 // for what the headers announce and gets what is there: fewer bytes where the file ends.
@@ -62,3 +64,5 @@ private:
     std::uint64_t next_;
     std::span<const std::uint8_t> view_;
 };
+
+}  // namespace core

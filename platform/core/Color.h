@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace core {
+
 // 0x00BBGGRR. Values with the top byte 0xFF name a system colour by index instead.
 using TColor = std::int32_t;
 
@@ -27,7 +29,9 @@ constexpr Pixel MakePixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 
 // Only for RGB colours; system colours are resolved by the window system first.
-constexpr Pixel PixelFromColor(TColor color) {
+constexpr Pixel RgbPixel(TColor color) {
     auto c = static_cast<std::uint32_t>(color);
     return MakePixel(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
+
+}  // namespace core

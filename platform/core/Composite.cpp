@@ -1,4 +1,4 @@
-#include "Composite.h"
+#include "core/Composite.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "OpaqueCopy.h"
-#include "Raster.h"
+#include "core/Raster.h"
+#include "core/SeeThroughCopy.h"
+
+namespace core {
 
 namespace {
 
@@ -60,7 +62,7 @@ void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
                                      picture.Width()};
     const PixelRun<Pixel> to{frame.Row(area.Top) + area.Left, frame.Stride()};
     if (seeThrough) {
-        CopyOpaque(to, from, count, rows, *seeThrough, under);
+        CopySkippingSeeThrough(to, from, count, rows, *seeThrough, under);
         return;
     }
     for (std::size_t y = 0; y < rows; ++y)
@@ -129,3 +131,5 @@ void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<cons
                         layers);
     }
 }
+
+}  // namespace core

@@ -3,7 +3,9 @@
 #include <optional>
 #include <span>
 
-#include "Bitmap.h"
+#include "core/Bitmap.h"
+
+namespace core {
 
 // Copies `picture`, its top-left corner at `at` in `frame`, into `frame`, touching only pixels
 // inside `clip`. Pixels of the colour `seeThrough`, when given, are left out, so that what the
@@ -24,3 +26,5 @@ struct Layer {
 // Fills `frame` inside `clip` with `background` and lays `layers` over it in their order, the
 // last on top, leaving every pixel outside `clip` as it was.
 void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<const Layer> layers);
+
+}  // namespace core

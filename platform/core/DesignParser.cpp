@@ -1,8 +1,10 @@
-#include "DesignParser.h"
+#include "core/DesignParser.h"
 
 #include <cctype>
 #include <limits>
 #include <optional>
+
+namespace core {
 
 namespace {
 
@@ -264,3 +266,5 @@ DesignParseResult ParseDesign(std::string_view text) {
         return std::move(failure.error);
     }
 }
+
+}  // namespace core

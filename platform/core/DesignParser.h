@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+namespace core {
+
 // The stored design of a form, in the text form of the form-stream format:
 //
 //   object Form1: TForm1
@@ -54,3 +56,5 @@ struct DesignSyntaxError {
 using DesignParseResult = std::variant<DesignObject, DesignSyntaxError>;
 
 DesignParseResult ParseDesign(std::string_view text);
+
+}  // namespace core

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace core {
+
 // Pixel coordinates: x to the right, y downwards.
 struct TPoint {
     std::int32_t X = 0;
@@ -49,3 +51,5 @@ constexpr TRect Unite(const TRect& a, const TRect& b) {
 constexpr TRect Offset(const TRect& r, std::int32_t dx, std::int32_t dy) {
     return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
 }
+
+}  // namespace core

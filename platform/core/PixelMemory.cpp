@@ -1,4 +1,4 @@
-#include "PixelMemory.h"
+#include "core/PixelMemory.h"
 
 #include <sys/mman.h>
 
@@ -6,6 +6,8 @@
 #include <mutex>
 #include <new>
 #include <utility>
+
+namespace core {
 
 namespace {
 
@@ -79,3 +81,5 @@ bool ReleaseSparePixelMemory() noexcept {
     std::free(spare);
     return spare != nullptr;
 }
+
+}  // namespace core

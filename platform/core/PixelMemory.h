@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace core {
+
 // The memory of a large picture. The first touch of fresh memory costs a page fault per page:
 // for a 4096 × 4096 picture on 4 KiB pages, 16384 of them, which take longer than decoding its
 // pixels. Huge pages cut that to 32; they need memory aligned to their size.
@@ -19,3 +21,5 @@ void FreePixelMemory(void* block, std::size_t bytes) noexcept;
 
 // Gives the kept block, if any, back to the system; whether there was one.
 bool ReleaseSparePixelMemory() noexcept;
+
+}  // namespace core

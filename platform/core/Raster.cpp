@@ -1,4 +1,4 @@
-#include "Raster.h"
+#include "core/Raster.h"
 
 #include <cmath>
 #include <cstdint>
@@ -7,11 +7,13 @@
 #include <cwchar>
 #include <utility>
 
+namespace core {
+
 namespace {
 
 // Wide enough for the products of two differences of coordinates and a squared pen width.
-__extension__ typedef __int128 Wide;
-__extension__ typedef unsigned __int128 WideUnsigned;
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
 
 template <class T>
 T FloorDivide(T a, T b) {
@@ -78,7 +80,7 @@ FloorSteps<std::int64_t> NearestOffsets(std::int64_t first, std::int64_t d, std:
     std::int64_t twice = 0, start = 0;
     if (!__builtin_mul_overflow(2 * first, d, &twice) && !__builtin_sub_overflow(n, twice, &start))
         return FloorSteps<std::int64_t>(start, -2 * d, 2 * n);
-    return FloorSteps<std::int64_t>(Wide{n} - 2 * Wide{first} * d, -2 * d, 2 * n);
+    return FloorSteps<std::int64_t>(Int128{n} - 2 * Int128{first} * d, -2 * d, 2 * n);
 }
 
 // A thin line's geometry: it walks the major axis, and the minor coordinate follows from the
@@ -118,7 +120,7 @@ constexpr std::int64_t kLongestUnclipped = std::int64_t{1} << 20;
 // A mostly horizontal line, one pixel a column: `at` is the column's place in a row above the
 // line, and the top half of `sum` counts the rows from there down to the pixel.
 void StepAlongRows(Pixel* pixels, std::ptrdiff_t width, std::ptrdiff_t at, int step, std::int64_t n,
-                   WideUnsigned sum, WideUnsigned increment, Pixel color) {
+                   UInt128 sum, UInt128 increment, Pixel color) {
     for (; n != 0; --n, at += step, sum += increment)
         pixels[at + static_cast<std::ptrdiff_t>(sum >> 64) * width] = color;
 }
@@ -127,9 +129,9 @@ void StepAlongRows(Pixel* pixels, std::ptrdiff_t width, std::ptrdiff_t at, int s
 // a place left of the line, to the pixel. The move from row to row, a whole number, goes into
 // the top half too, which then is the pixel's place.
 void StepAlongColumns(Pixel* pixels, std::ptrdiff_t at, std::ptrdiff_t rowStep, std::int64_t n,
-                      WideUnsigned sum, WideUnsigned increment, Pixel color) {
-    sum += static_cast<WideUnsigned>(at) << 64;
-    increment += static_cast<WideUnsigned>(rowStep) << 64;
+                      UInt128 sum, UInt128 increment, Pixel color) {
+    sum += static_cast<UInt128>(at) << 64;
+    increment += static_cast<UInt128>(rowStep) << 64;
     for (; n != 0; --n, sum += increment) pixels[static_cast<std::ptrdiff_t>(sum >> 64)] = color;
 }
 
@@ -143,10 +145,10 @@ TRect DrawUnclipped(Bitmap& bitmap, const ThinLine& line, Pixel color) {
     const std::int64_t n = line.n, d = line.minorDelta;
     const std::uint64_t reciprocal = UINT64_MAX / static_cast<std::uint64_t>(2 * n) + 1;
     auto lifted = [=](std::int64_t k) {
-        return static_cast<WideUnsigned>(2 * k * d + n - 1 + 2 * n * n) * reciprocal;
+        return static_cast<UInt128>(2 * k * d + n - 1 + 2 * n * n) * reciprocal;
     };
     // Where the minor coordinate falls, the increment wraps around, as two's complement does.
-    const WideUnsigned increment = static_cast<WideUnsigned>(static_cast<Wide>(2 * d)) * reciprocal;
+    const UInt128 increment = static_cast<UInt128>(static_cast<Int128>(2 * d)) * reciprocal;
     // Worked out before the steps, so that they have the registers to themselves: a value left
     // on the stack and read at every step made some placements of the stack a fifth slower.
     const auto lastMinor = line.minorStart - n + static_cast<std::int64_t>(lifted(n - 1) >> 64);
@@ -269,15 +271,15 @@ std::int64_t SquareRootFloor(std::int64_t n) {
 // for a step or two.
 template <class Int>
 Int ScaledLength(int width, Int lengthSquared) {
-    const WideUnsigned n = static_cast<WideUnsigned>(std::int64_t{width} * width) *
-                           static_cast<WideUnsigned>(lengthSquared);
-    WideUnsigned estimate;
+    const UInt128 n =
+        static_cast<UInt128>(std::int64_t{width} * width) * static_cast<UInt128>(lengthSquared);
+    UInt128 estimate;
     if constexpr (sizeof(Int) == sizeof(std::int64_t))
         // Below 2^42: through 64 bits, which the processor converts to in one instruction.
         estimate =
             static_cast<std::uint64_t>(std::sqrt(static_cast<double>(lengthSquared)) * width);
     else
-        estimate = static_cast<WideUnsigned>(std::sqrt(static_cast<long double>(n)));
+        estimate = static_cast<UInt128>(std::sqrt(static_cast<long double>(n)));
     return static_cast<Int>(CorrectRoot(estimate, n));
 }
 
@@ -461,7 +463,7 @@ TRect DrawWideLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen)
     auto near = [](std::int32_t c) { return c > -kNear && c < kNear; };
     if (near(from.X) && near(from.Y) && near(to.X) && near(to.Y) && pen.Width < (1 << 16))
         return WideSegment<std::int64_t>(bitmap, from, to, pen).Draw();
-    return WideSegment<Wide>(bitmap, from, to, pen).Draw();
+    return WideSegment<Int128>(bitmap, from, to, pen).Draw();
 }
 
 }  // namespace
@@ -506,3 +508,5 @@ TRect DrawRectangle(Bitmap& bitmap, TRect rect, const PenStroke& pen, Pixel brus
         changed = Unite(changed, DrawLine(bitmap, corners[i], corners[(i + 1) % 4], pen));
     return changed;
 }
+
+}  // namespace core

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Bitmap.h"
+#include "core/Bitmap.h"
+
+namespace core {
 
 // What a pen lays down: its colour and its width in pixels (0 counts as 1).
 struct PenStroke {
@@ -24,3 +26,5 @@ TRect DrawLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen);
 TRect DrawRectangle(Bitmap& bitmap, TRect rect, const PenStroke& pen, Pixel brush);
 
 TRect FillRect(PixelRows rows, TRect rect, Pixel color);
+
+}  // namespace core

@@ -23,9 +23,9 @@ public:
     ObjectReader(const String& resource, const DesignValueReader& values)
         : resource_(resource), values_(values) {}
 
-    void Properties(TPersistent& target, const DesignObject& object) {
+    void Properties(TPersistent& target, const core::DesignObject& object) {
         const PropertyTable& table = target.StoredProperties();
-        for (const DesignProperty& property : object.properties) {
+        for (const core::DesignProperty& property : object.properties) {
             try {
                 const StoredProperty* stored = table.Find(property.name);
                 if (!stored) throw EReadError("Property " + property.name + " does not exist");
@@ -53,11 +53,11 @@ void ReadFormDesign(TWinControl& form, const char* className, const TPublishedMe
     const Resource* stored = FindResource(resource);
     if (!stored) throw EResNotFound(resource);
 
-    DesignParseResult parsed = ParseDesign(stored->Data);
-    if (auto* error = std::get_if<DesignSyntaxError>(&parsed))
+    core::DesignParseResult parsed = core::ParseDesign(stored->Data);
+    if (auto* error = std::get_if<core::DesignSyntaxError>(&parsed))
         throw EReadError("Error reading the stored design " + resource + " at line " +
                          std::to_string(error->line) + ": " + error->message);
-    const DesignObject& root = std::get<DesignObject>(parsed);
+    const core::DesignObject& root = std::get<core::DesignObject>(parsed);
 
     DesignValueReader values(&form, methods);
     ObjectReader reader(resource, values);
@@ -66,7 +66,7 @@ void ReadFormDesign(TWinControl& form, const char* className, const TPublishedMe
     form.Name = root.name;
     reader.Properties(form, root);
 
-    for (const DesignObject& child : root.children) {
+    for (const core::DesignObject& child : root.children) {
         ComponentFactory factory = FindComponentClass(child.className);
         if (!factory)
             reader.Fail(child.name, child.line, "Class " + child.className + " not found");

@@ -13,7 +13,8 @@ class TPersistent;
 // One property of a stored design: its name, and how its value is read into an object.
 struct StoredProperty {
     std::string_view Name;
-    void (*Read)(TPersistent& object, const DesignValue& value, const DesignValueReader& values);
+    void (*Read)(TPersistent& object, const core::DesignValue& value,
+                 const DesignValueReader& values);
 };
 
 // The stored properties of a class, its own first, then those of its base class.
@@ -49,8 +50,8 @@ struct ClassOf<void (*)(C&, V)> {
 template <auto Kind, auto Target>
 StoredProperty Stored(std::string_view name) {
     using Class = typename stored_property::ClassOf<decltype(Target)>::Type;
-    return {name,
-            [](TPersistent& object, const DesignValue& value, const DesignValueReader& values) {
+    return {name, [](TPersistent& object, const core::DesignValue& value,
+                     const DesignValueReader& values) {
                 auto& self = static_cast<Class&>(object);
                 if constexpr (std::is_member_object_pointer_v<decltype(Target)>)
                     self.*Target = std::invoke(Kind, values, value);
@@ -64,7 +65,6 @@ StoredProperty Stored(std::string_view name) {
 // a bold font), and the value goes nowhere.
 template <auto Kind>
 StoredProperty Checked(std::string_view name) {
-    return {name, [](TPersistent&, const DesignValue& value, const DesignValueReader& values) {
-                std::invoke(Kind, values, value);
-            }};
+    return {name, [](TPersistent&, const core::DesignValue& value,
+                     const DesignValueReader& values) { std::invoke(Kind, values, value); }};
 }

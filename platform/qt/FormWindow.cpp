@@ -45,7 +45,7 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
 // client area is composed straight into it, with no painter and no frame of its own to fill
 // and copy. Elsewhere (a screen of higher density, a store of another kind, a grab) it is
 // composed into a frame that a painter then copies or scales.
-std::optional<PixelRows> FormWindow::BackingStorePixels() {
+std::optional<core::PixelRows> FormWindow::BackingStorePixels() {
     QBackingStore* store = backingStore();
     QPoint offset;
     QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
@@ -62,8 +62,9 @@ std::optional<PixelRows> FormWindow::BackingStorePixels() {
     const QRect placed(-offset, size());
     if (!image->rect().contains(placed)) return std::nullopt;
     auto* first =
-        reinterpret_cast<Pixel*>(image->bits() + placed.y() * image->bytesPerLine()) + placed.x();
-    return PixelRows(first, width(), height(), image->bytesPerLine() / 4);
+        reinterpret_cast<core::Pixel*>(image->bits() + placed.y() * image->bytesPerLine()) +
+        placed.x();
+    return core::PixelRows(first, width(), height(), image->bytesPerLine() / 4);
 }
 
 namespace {
@@ -114,15 +115,15 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     bool painted = Application->Deliver(TApplication::Delivery::Paint, [&] {
-        if (std::optional<PixelRows> store = BackingStorePixels()) {
-            frame_ = Bitmap();
+        if (std::optional<core::PixelRows> store = BackingStorePixels()) {
+            frame_ = core::Bitmap();
             for (const QRect& rect : event->region())
                 form_.PaintClientArea(*store, FromQRect(rect));
             return;
         }
         QPainter painter(this);
         if (frame_.Width() != width() || frame_.Height() != height())
-            frame_ = Bitmap(width(), height(), Bitmap::Unfilled{});
+            frame_ = core::Bitmap(width(), height(), core::Bitmap::Unfilled{});
         // Positions and sizes are logical pixels; on a screen of higher density each pixel of
         // the frame becomes a sharp block of device pixels, never a blur.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -135,7 +136,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     });
     // What a failed paint can still show: the background, never stale pixels.
     if (!painted)
-        QPainter(this).fillRect(event->rect(), QColor::fromRgb(ColorToPixel(form_.Color)));
+        QPainter(this).fillRect(event->rect(), QColor::fromRgb(ScreenPixel(form_.Color)));
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "Bitmap.h"
+#include "core/Bitmap.h"
 
 class QPainter;
 class TCustomForm;
@@ -33,12 +33,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::optional<PixelRows> BackingStorePixels();
+    std::optional<core::PixelRows> BackingStorePixels();
     void PostTitle();
 
     TCustomForm& form_;
     std::optional<QString> pendingTitle_;
     QElapsedTimer sinceTitle_;  // since a title last went to the window system
     QTimer titleTimer_;         // until the next one may go
-    Bitmap frame_;              // only where the backing store cannot be painted in place
+    core::Bitmap frame_;        // only where the backing store cannot be painted in place
 };

@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "Geometry.h"
 #include "components/Events.h"
+#include "system/Types.h"
 
 class QWidget;
 

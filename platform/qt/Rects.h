@@ -2,7 +2,7 @@
 
 #include <QRect>
 
-#include "Geometry.h"
+#include "system/Types.h"
 
 // The layer's rectangles in Qt's terms and back.
 inline QRect ToQRect(const TRect& r) {

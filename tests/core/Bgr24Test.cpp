@@ -1,9 +1,11 @@
-#include "Bgr24.h"
+#include "core/Bgr24.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
+
+using namespace core;
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "Bitmap.h"
+#include "core/Bitmap.h"
 
 #include <gtest/gtest.h>
+
+using namespace core;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BmpReader.h"
+#include "core/BmpReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +19,8 @@
 
 #include "BmpBuilder.h"
 #include "CaseName.h"
+
+using namespace core;
 
 namespace {
 

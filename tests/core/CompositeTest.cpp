@@ -1,4 +1,4 @@
-#include "Composite.h"
+#include "core/Composite.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include "Ascii.h"
 #include "CaseName.h"
 #include "ComposedByPixel.h"
+
+using namespace core;
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "DesignParser.h"
+#include "core/DesignParser.h"
 
 #include <gtest/gtest.h>
 #include "CaseName.h"
+
+using namespace core;
 
 namespace {
 

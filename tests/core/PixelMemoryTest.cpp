@@ -1,4 +1,4 @@
-#include "PixelMemory.h"
+#include "core/PixelMemory.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,8 +8,10 @@
 #include <new>
 #include <string>
 
-#include "Bitmap.h"
 #include "CaseName.h"
+#include "core/Bitmap.h"
+
+using namespace core;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "Raster.h"
+#include "core/Raster.h"
 
 #include <gtest/gtest.h>
 #include "CaseName.h"
 
 #include "Ascii.h"
+
+using namespace core;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "BmpBuilder.h"
 #include "MainFormFixture.h"
 
+using namespace core;
+
 namespace {
 
 const Pixel kBlack = MakePixel(0, 0, 0);

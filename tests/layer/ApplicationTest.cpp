@@ -10,7 +10,6 @@
 
 #include "AllocationSeam.h"
 #include "CaseName.h"
-#include "Composite.h"
 #include "Harness.h"
 #include "ResourceOverrides.h"
 #include "Unit1.h"
@@ -19,7 +18,10 @@
 #include "components/Image.h"
 #include "components/SystemColors.h"
 #include "components/Timer.h"
+#include "core/Composite.h"
 #include "process/WinApi.h"
+
+using namespace core;
 
 namespace {
 
@@ -297,7 +299,7 @@ TEST_F(PaintFaultTest, FailureIsReportedOnceAfterThePaintAndTheLoopGoesOn) {
     };
     QImage shown = WidgetOf(ProbeForm)->grab().toImage();
     // What the failed paint could still show.
-    EXPECT_EQ(shown.pixel(50, 40) | 0xFF000000u, ColorToPixel(clBtnFace));
+    EXPECT_EQ(shown.pixel(50, 40) | 0xFF000000u, ScreenPixel(clBtnFace));
     EXPECT_TRUE(ShownBoxes().empty());  // not from inside the paint
     for (int i = 0; i < 3; ++i) WidgetOf(ProbeForm)->repaint();
     Pump();

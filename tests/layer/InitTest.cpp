@@ -3,6 +3,8 @@
 #include "MainFormFixture.h"
 #include "components/SystemColors.h"
 
+using namespace core;
+
 namespace {
 
 using testcase::PrintTo;
@@ -113,7 +115,7 @@ TEST_F(InitTest, LaysTheSceneOutAndStartsTheTimer) {
     // The sprite shows through the white surface, without its backdrop.
     Pump();
     EXPECT_EQ(Shown({21, 36}) & 0xFFFFFF, 0u);
-    EXPECT_EQ(Shown({8, 24}), ColorToPixel(Form1->Color));
+    EXPECT_EQ(Shown({8, 24}), ScreenPixel(Form1->Color));
 }
 
 TEST_F(InitTest, SecondItemLoadsTheSecondFile) {
@@ -234,7 +236,7 @@ TEST_F(InitTest, InitMakesWhiteTheSeeThroughColourAgain) {
     EXPECT_EQ(Shown({200, 100}), 0xFFFFFFFFu);
     Init();
     Pump();
-    EXPECT_EQ(Shown({200, 100}), ColorToPixel(Form1->Color));
+    EXPECT_EQ(Shown({200, 100}), ScreenPixel(Form1->Color));
 }
 
 TEST_F(InitTest, PictureOfAnEnlargedWindowStaysAtItsFirstSize) {

@@ -26,7 +26,7 @@ protected:
     }
 
     Mouse& mouse() { return *mouse_; }
-    const Bitmap& Surface() { return Form1->Image2->Picture->Graphic()->Image(); }
+    const core::Bitmap& Surface() { return Form1->Image2->Picture->Graphic()->Image(); }
     // What the window shows at a client pixel.
     QRgb Shown(TPoint at) {
         return WidgetOf(Form1)->grab().toImage().pixel(at.X, at.Y) | 0xFF000000u;
@@ -37,7 +37,7 @@ private:
 };
 
 // The backdrop of the test sprites, which a transparent image leaves out.
-constexpr Pixel kSpriteBackdrop = MakePixel(200, 40, 160);
+constexpr core::Pixel kSpriteBackdrop = core::MakePixel(200, 40, 160);
 
 // A sprite file: the backdrop colour with a black square in the middle.
 inline std::vector<std::uint8_t> SpriteFile(int width, int height) {
@@ -45,7 +45,7 @@ inline std::vector<std::uint8_t> SpriteFile(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             bool body = x > width / 4 && x < 3 * width / 4 && y > height / 4 && y < 3 * height / 4;
-            picture.pixels.push_back(body ? MakePixel(0, 0, 0) : kSpriteBackdrop);
+            picture.pixels.push_back(body ? core::MakePixel(0, 0, 0) : kSpriteBackdrop);
         }
     return BuildBmp(picture);
 }

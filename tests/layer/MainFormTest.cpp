@@ -9,12 +9,12 @@ namespace {
 
 using testcase::PrintTo;
 
-const Pixel kWhite = MakePixel(255, 255, 255);
-const Pixel kBlack = MakePixel(0, 0, 0);
+const core::Pixel kWhite = core::MakePixel(255, 255, 255);
+const core::Pixel kBlack = core::MakePixel(0, 0, 0);
 
 class MainFormTest : public MainFormFixture {
 protected:
-    int CountOf(Pixel p) {
+    int CountOf(core::Pixel p) {
         int n = 0;
         for (int y = 0; y < Surface().Height(); ++y)
             for (int x = 0; x < Surface().Width(); ++x) n += Surface().At(x, y) == p;

@@ -1,9 +1,11 @@
 #include <QPaintEvent>
 #include <QScreen>
 
-#include "Composite.h"
 #include "MainFormFixture.h"
 #include "components/SystemColors.h"
+#include "core/Composite.h"
+
+using namespace core;
 
 namespace {
 
@@ -46,7 +48,7 @@ protected:
     // background with the sprite and the surface painted over it whole, left of the
     // windowed controls that lie on top.
     int WronglyShownPixels() {
-        Bitmap layered(Form1->ClientWidth, Form1->ClientHeight, ColorToPixel(Form1->Color));
+        Bitmap layered(Form1->ClientWidth, Form1->ClientHeight, ScreenPixel(Form1->Color));
         for (TImage* image : {Form1->Image1, Form1->Image2}) {
             const Bitmap& picture = image->Picture->Graphic()->Image();
             PaintPicture(layered, image->BoundsRect(), picture, {image->Left, image->Top},

@@ -19,8 +19,10 @@
 #include <stb_image.h>
 #include <QImage>
 
-#include "BmpReader.h"
 #include "CaseName.h"
+#include "core/BmpReader.h"
+
+using namespace core;
 
 namespace {
 

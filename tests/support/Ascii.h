@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 
-#include "Bitmap.h"
+#include "core/Bitmap.h"
+
+namespace core {
 
 // Pictures as text, one character a pixel and one line a row, so that a fixture shows what
 // it expects: '.' white, '#' black, and the letters of a few colours.
@@ -24,3 +26,5 @@ inline std::string Ascii(const Bitmap& bitmap) {
     }
     return text;
 }
+
+}  // namespace core

@@ -2,7 +2,9 @@
 
 #include <span>
 
-#include "Composite.h"
+#include "core/Composite.h"
+
+namespace core {
 
 // What ComposeLayers must give, by its plain definition, one pixel at a time: `frame` with
 // every pixel inside `clip` the background, then each layer in order wherever its picture
@@ -25,3 +27,5 @@ inline Bitmap ComposedByPixel(Bitmap frame, TRect clip, Pixel background,
         }
     return frame;
 }
+
+}  // namespace core

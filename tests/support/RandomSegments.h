@@ -3,7 +3,9 @@
 #include <random>
 #include <utility>
 
-#include "Geometry.h"
+#include "core/Geometry.h"
+
+namespace core {
 
 // Segments short and long, in every direction, for a picture of about 40 × 30: by turns near
 // it and around it, and every fourth through a point of it from up to `farthest` pixels away
@@ -32,3 +34,5 @@ private:
     std::uniform_int_distribution<int> near_{-8, 48}, far_{-3000, 3000}, farthest_;
     int count_ = 0;
 };
+
+}  // namespace core

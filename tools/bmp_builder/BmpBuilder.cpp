@@ -5,6 +5,8 @@
 #include <bit>
 #include <stdexcept>
 
+using namespace core;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

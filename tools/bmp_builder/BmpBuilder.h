@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "BmpFormat.h"
-#include "Color.h"
+#include "core/BmpFormat.h"
+#include "core/Color.h"
 
 // Writes BMP files of every kind the reader takes, so that tests build their fixtures in
 // place instead of keeping binary files, and so that the sample sprites can be drawn in code.
@@ -21,7 +21,7 @@ struct BmpPicture {
     std::int32_t height = 0;
     // Top row first: palette indices at up to 8 bits a pixel, 0xFFRRGGBB colours above that.
     std::vector<std::uint32_t> pixels;
-    std::vector<Pixel> palette;
+    std::vector<core::Pixel> palette;
 };
 
 // How the file stores it.
@@ -42,16 +42,16 @@ std::vector<std::uint8_t> BuildBmp(const BmpPicture& picture, const BmpLayout& l
 
 // Where the fields worth spoiling live in a file with an info header, from its start.
 namespace BmpField {
-constexpr std::size_t PixelOffset = Bmp::FileHeader::PixelOffset.offset;
-constexpr std::size_t Info = Bmp::FileHeader::kSize;
-constexpr std::size_t HeaderSize = Info + Bmp::InfoHeader::HeaderSize.offset;
-constexpr std::size_t Width = Info + Bmp::InfoHeader::Width.offset;
-constexpr std::size_t Height = Info + Bmp::InfoHeader::Height.offset;
-constexpr std::size_t Planes = Info + Bmp::InfoHeader::Planes.offset;
-constexpr std::size_t BitCount = Info + Bmp::InfoHeader::BitCount.offset;
-constexpr std::size_t Compression = Info + Bmp::InfoHeader::Compression.offset;
-constexpr std::size_t ColorsUsed = Info + Bmp::InfoHeader::ColorsUsed.offset;
-constexpr std::size_t Masks = Info + Bmp::InfoHeader::RedMask.offset;  // red, green, blue
+constexpr std::size_t PixelOffset = core::Bmp::FileHeader::PixelOffset.offset;
+constexpr std::size_t Info = core::Bmp::FileHeader::kSize;
+constexpr std::size_t HeaderSize = Info + core::Bmp::InfoHeader::HeaderSize.offset;
+constexpr std::size_t Width = Info + core::Bmp::InfoHeader::Width.offset;
+constexpr std::size_t Height = Info + core::Bmp::InfoHeader::Height.offset;
+constexpr std::size_t Planes = Info + core::Bmp::InfoHeader::Planes.offset;
+constexpr std::size_t BitCount = Info + core::Bmp::InfoHeader::BitCount.offset;
+constexpr std::size_t Compression = Info + core::Bmp::InfoHeader::Compression.offset;
+constexpr std::size_t ColorsUsed = Info + core::Bmp::InfoHeader::ColorsUsed.offset;
+constexpr std::size_t Masks = Info + core::Bmp::InfoHeader::RedMask.offset;  // red, green, blue
 }  // namespace BmpField
 
 void PutLe16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value);

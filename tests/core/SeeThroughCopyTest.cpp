@@ -1,36 +1,38 @@
-#include "OpaqueCopy.h"
+#include "core/SeeThroughCopy.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+using namespace core;
+
 namespace {
 
-const Pixel kKey = MakePixel(255, 255, 255);
+const Pixel kSeeThrough = MakePixel(255, 255, 255);
 const Pixel kUntouched = 0x12345678;
 
 // Runs of every length up to a few vectors and a row's worth, in one row and in three, starting
 // at every offset from a 32-byte boundary, against the definition pixel by pixel, through which
 // the plain loop is checked as well: the see-through pixels keep the frame's or take the colour
 // beneath, and nothing outside the runs is written.
-TEST(OpaqueCopyTest, EveryWayCopiesTheOpaquePixelsOfEachRunAlone) {
+TEST(SeeThroughCopyTest, EveryWayCopiesTheOpaquePixelsOfEachRunAlone) {
     std::mt19937 random(7);
     constexpr std::size_t kStride = 520;
     std::vector<Pixel> from(3 * kStride), frame(3 * kStride + 8);
-    for (Pixel& p : from) p = random() % 2 ? kKey : MakePixel(0, 0, random() % 256);
+    for (Pixel& p : from) p = random() % 2 ? kSeeThrough : MakePixel(0, 0, random() % 256);
     for (Pixel& p : frame) p = MakePixel(1, random() % 256, 3);
     for (std::size_t count : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 33, 64, 501})
         for (std::size_t rows : {1, 3})
             for (std::size_t shift = 0; shift < 8; ++shift)
                 for (std::optional<Pixel> under :
-                     {std::optional<Pixel>(), std::optional(kKey - 1)}) {
+                     {std::optional<Pixel>(), std::optional(kSeeThrough - 1)}) {
                     std::vector<Pixel> expected(frame.size(), kUntouched);
                     for (std::size_t y = 0; y < rows; ++y)
                         for (std::size_t x = 0; x < count; ++x) {
                             const std::size_t at = shift + y * kStride + x;
                             const Pixel above = from[y * kStride + x];
-                            expected[at] = above != kKey ? above : under.value_or(frame[at]);
+                            expected[at] = above != kSeeThrough ? above : under.value_or(frame[at]);
                         }
                     auto written = [&](auto copy) {
                         alignas(32) static Pixel out[3 * kStride + 8];
@@ -48,11 +50,12 @@ TEST(OpaqueCopyTest, EveryWayCopiesTheOpaquePixelsOfEachRunAlone) {
                                  << " from a boundary, " << (under ? "a colour" : "the frame")
                                  << " beneath");
                     EXPECT_EQ(written([&](auto to, auto of) {
-                                  CopyOpaqueScalar(to, of, count, rows, kKey, under);
+                                  CopySkippingSeeThroughScalar(to, of, count, rows, kSeeThrough,
+                                                               under);
                               }),
                               expected);
                     EXPECT_EQ(written([&](auto to, auto of) {
-                                  CopyOpaque(to, of, count, rows, kKey, under);
+                                  CopySkippingSeeThrough(to, of, count, rows, kSeeThrough, under);
                               }),
                               expected);
                 }

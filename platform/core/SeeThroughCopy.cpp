@@ -1,18 +1,21 @@
-#include "OpaqueCopy.h"
+#include "core/SeeThroughCopy.h"
 
 #include <cstdint>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define OPAQUE_COPY_AVX2 1
+
+#define SEE_THROUGH_COPY_AVX2 1
 #endif
+
+namespace core {
 
 namespace {
 
-void CopyRowScalar(Pixel* to, const Pixel* from, std::size_t count, Pixel key,
+void CopyRowScalar(Pixel* to, const Pixel* from, std::size_t count, Pixel seeThrough,
                    std::optional<Pixel> under) {
     for (std::size_t i = 0; i < count; ++i)
-        if (from[i] != key)
+        if (from[i] != seeThrough)
             to[i] = from[i];
         else if (under)
             to[i] = *under;
@@ -20,13 +23,14 @@ void CopyRowScalar(Pixel* to, const Pixel* from, std::size_t count, Pixel key,
 
 }  // namespace
 
-void CopyOpaqueScalar(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
-                      std::size_t rows, Pixel key, std::optional<Pixel> under) {
+void CopySkippingSeeThroughScalar(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
+                                  std::size_t rows, Pixel seeThrough, std::optional<Pixel> under) {
     for (std::size_t y = 0; y < rows; ++y)
-        CopyRowScalar(to.First + y * to.Stride, from.First + y * from.Stride, count, key, under);
+        CopyRowScalar(to.First + y * to.Stride, from.First + y * from.Stride, count, seeThrough,
+                      under);
 }
 
-#ifdef OPAQUE_COPY_AVX2
+#ifdef SEE_THROUGH_COPY_AVX2
 
 namespace {
 
@@ -39,42 +43,43 @@ namespace {
 
 // Eight pixels at a time, and four.
 template <bool kUnder>
-struct Wide {
-    __attribute__((target("avx2"))) Wide(Pixel seeThrough, Pixel beneath)
-        : key(_mm256_set1_epi32(static_cast<int>(seeThrough))),
+struct Lanes8 {
+    __attribute__((target("avx2"))) Lanes8(Pixel color, Pixel beneath)
+        : seeThrough(_mm256_set1_epi32(static_cast<int>(color))),
           under(_mm256_set1_epi32(static_cast<int>(beneath))) {}
     __attribute__((target("avx2"), always_inline)) void Put(Pixel* to, const Pixel* from) const {
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
         auto* at = reinterpret_cast<__m256i*>(to);
         const __m256i beneath = kUnder ? under : _mm256_loadu_si256(at);
-        _mm256_storeu_si256(at,
-                            _mm256_blendv_epi8(pixels, beneath, _mm256_cmpeq_epi32(pixels, key)));
+        _mm256_storeu_si256(
+            at, _mm256_blendv_epi8(pixels, beneath, _mm256_cmpeq_epi32(pixels, seeThrough)));
     }
-    __m256i key, under;
+    __m256i seeThrough, under;
 };
 
 template <bool kUnder>
-struct Narrow {
-    __attribute__((target("avx2"))) Narrow(Pixel seeThrough, Pixel beneath)
-        : key(_mm_set1_epi32(static_cast<int>(seeThrough))),
+struct Lanes4 {
+    __attribute__((target("avx2"))) Lanes4(Pixel color, Pixel beneath)
+        : seeThrough(_mm_set1_epi32(static_cast<int>(color))),
           under(_mm_set1_epi32(static_cast<int>(beneath))) {}
     __attribute__((target("avx2"), always_inline)) void Put(Pixel* to, const Pixel* from) const {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         auto* at = reinterpret_cast<__m128i*>(to);
         const __m128i beneath = kUnder ? under : _mm_loadu_si128(at);
-        _mm_storeu_si128(at, _mm_blendv_epi8(pixels, beneath, _mm_cmpeq_epi32(pixels, key)));
+        _mm_storeu_si128(at, _mm_blendv_epi8(pixels, beneath, _mm_cmpeq_epi32(pixels, seeThrough)));
     }
-    __m128i key, under;
+    __m128i seeThrough, under;
 };
 
 template <bool kUnder>
 __attribute__((target("avx2"), always_inline)) inline void CopyRow(Pixel* to, const Pixel* from,
                                                                    std::size_t count,
-                                                                   const Wide<kUnder>& wide,
-                                                                   const Narrow<kUnder>& narrow,
-                                                                   Pixel key, Pixel under) {
+                                                                   const Lanes8<kUnder>& wide,
+                                                                   const Lanes4<kUnder>& narrow,
+                                                                   Pixel seeThrough, Pixel under) {
     if (count < 4)
-        return CopyRowScalar(to, from, count, key, kUnder ? std::optional(under) : std::nullopt);
+        return CopyRowScalar(to, from, count, seeThrough,
+                             kUnder ? std::optional(under) : std::nullopt);
     if (count < 8) {
         narrow.Put(to, from);
         narrow.Put(to + count - 4, from + count - 4);
@@ -92,13 +97,13 @@ __attribute__((target("avx2"), always_inline)) inline void CopyRow(Pixel* to, co
 
 template <bool kUnder>
 __attribute__((target("avx2"))) void CopyRows(PixelRun<Pixel> to, PixelRun<const Pixel> from,
-                                              std::size_t count, std::size_t rows, Pixel key,
+                                              std::size_t count, std::size_t rows, Pixel seeThrough,
                                               Pixel under) {
-    const Wide<kUnder> wide(key, under);
-    const Narrow<kUnder> narrow(key, under);
+    const Lanes8<kUnder> wide(seeThrough, under);
+    const Lanes4<kUnder> narrow(seeThrough, under);
     for (std::size_t y = 0; y < rows; ++y)
         CopyRow<kUnder>(to.First + y * to.Stride, from.First + y * from.Stride, count, wide, narrow,
-                        key, under);
+                        seeThrough, under);
 }
 
 bool HasAvx2() {
@@ -108,21 +113,23 @@ bool HasAvx2() {
 
 }  // namespace
 
-void CopyOpaque(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count, std::size_t rows,
-                Pixel key, std::optional<Pixel> under) {
+void CopySkippingSeeThrough(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
+                            std::size_t rows, Pixel seeThrough, std::optional<Pixel> under) {
     if (!HasAvx2())
-        CopyOpaqueScalar(to, from, count, rows, key, under);
+        CopySkippingSeeThroughScalar(to, from, count, rows, seeThrough, under);
     else if (under)
-        CopyRows<true>(to, from, count, rows, key, *under);
+        CopyRows<true>(to, from, count, rows, seeThrough, *under);
     else
-        CopyRows<false>(to, from, count, rows, key, 0);
+        CopyRows<false>(to, from, count, rows, seeThrough, 0);
 }
 
 #else
 
-void CopyOpaque(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count, std::size_t rows,
-                Pixel key, std::optional<Pixel> under) {
-    CopyOpaqueScalar(to, from, count, rows, key, under);
+void CopySkippingSeeThrough(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
+                            std::size_t rows, Pixel seeThrough, std::optional<Pixel> under) {
+    CopySkippingSeeThroughScalar(to, from, count, rows, seeThrough, under);
 }
 
 #endif
+
+}  // namespace core
