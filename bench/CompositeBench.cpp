@@ -95,9 +95,9 @@ void FormRepaints(benchmark::State& state, xcb_connection_t* x) {
     const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Scene scene(w, h, true);
     scene.Scribble();
-    Form1->Button1->GetNativeWidget()->widget->hide();
-    Form1->RadioGroup1->GetNativeWidget()->widget->hide();
-    QWidget& window = *Form1->GetNativeWidget()->widget;
+    WidgetOf(Form1->Button1->Native())->hide();
+    WidgetOf(Form1->RadioGroup1->Native())->hide();
+    QWidget& window = *WidgetOf(Form1->Native());
     TCanvas* canvas = Form1->Image2->Canvas;
     canvas->Pen->Width = 1;
     std::size_t i = 0;

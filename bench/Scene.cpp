@@ -10,8 +10,11 @@
 #include <stdexcept>
 
 #include "BmpBuilder.h"
+#include "components/WindowSystem.h"
 #include "process/Application.h"
 #include "qt/NativeWidget.h"
+#include "qt/QtDesktop.h"
+#include "qt/QtWindowSystem.h"
 
 using namespace core;
 
@@ -42,7 +45,7 @@ Scene::Scene(int width, int height, bool shown) {
     Form1->ClientHeight = height;
     if (shown) {
         Form1->Show();
-        QWindow* window = Form1->GetNativeWidget()->widget->windowHandle();
+        QWindow* window = WidgetOf(Form1->Native())->windowHandle();
         // The exposure is a round trip to the window system away, and processing the events at
         // hand does not wait for it: the wait is in time, not in turns.
         QDeadlineTimer deadline(10000);
@@ -74,20 +77,41 @@ void Scene::Scribble() {
     }
 }
 
+namespace {
+
+// No one answers a box in a benchmark: a failure ends the run, saying what it was.
+class BenchDesktop final : public QtDesktop {
+public:
+    void ShowErrorBox(const String& caption, const String& text, NativeForm*) override {
+        std::cerr << caption << ": " << text << '\n';
+        std::exit(1);
+    }
+};
+
+QtWindowSystem* windowSystem = nullptr;
+BenchDesktop* desktop = nullptr;
+EmergencyReserve* reserve = nullptr;
+
+}  // namespace
+
 void StartApplication(int& argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qt = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    Application = new TApplication("spritesketch");
-    Application->SetErrorBoxPresenter([](const String& caption, const String& text) {
-        std::cerr << caption << ": " << text << '\n';
-        std::exit(1);
-    });
+    windowSystem = new QtWindowSystem;
+    SetWindowSystem(windowSystem);
+    desktop = new BenchDesktop;
+    reserve = new EmergencyReserve;
+    Application = new TApplication("spritesketch", *desktop, *reserve);
 }
 
 void StopApplication() {
     delete Application;
     Application = nullptr;
+    delete reserve;
+    delete desktop;
+    SetWindowSystem(nullptr);
+    delete windowSystem;
     delete qt;
     qt = nullptr;
 }

@@ -14,7 +14,7 @@ namespace {
 
 class Pointer {
 public:
-    Pointer() : window_(Form1->GetNativeWidget()->widget->windowHandle()) {}
+    Pointer() : window_(WidgetOf(Form1->Native())->windowHandle()) {}
 
     void Send(QEvent::Type type, TPoint at, Qt::MouseButtons held, Qt::MouseButton button) {
         QPointF local(at.X, at.Y);

@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "system/Cursor.h"
+#include "components/Cursor.h"
 
 TForm1* Form1 = nullptr;
 

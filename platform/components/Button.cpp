@@ -1,25 +1,21 @@
 #include "components/Button.h"
 
-#include "design/ComponentClasses.h"
+#include "components/ComponentClasses.h"
 #include "design/PropertyTable.h"
-#include "qt/ButtonWidget.h"
-#include "qt/NativeWidget.h"
 
 namespace {
 [[maybe_unused]] const bool registered = RegisterComponentClass<TButton>("TButton");
 }  // namespace
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
-    auto widget = std::make_unique<ButtonWidget>(*this);
-    widget->setAutoDefault(false);
-    widget->setFocusPolicy(Qt::StrongFocus);
-    SetNativeWidget(std::make_unique<NativeWidget>(std::move(widget)));
+    auto native = CurrentWindowSystem().MakeButton(*this);
+    button_ = native.get();
+    SetNative(std::move(native));
 }
 
 void TButton::SetCaption(String caption) {
     caption_ = std::move(caption);
-    static_cast<QPushButton*>(GetNativeWidget()->widget.get())
-        ->setText(QString::fromStdString(caption_));
+    button_->SetText(caption_);
 }
 
 void TButton::Click() {

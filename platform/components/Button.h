@@ -19,4 +19,5 @@ public:
 
 private:
     String caption_;
+    NativeButton* button_;
 };

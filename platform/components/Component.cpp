@@ -23,11 +23,6 @@ void TComponent::DestroyComponents() {
     while (!components_.empty()) delete components_.back();
 }
 
-const PropertyTable& TPersistent::StoredProperties() const {
-    static const PropertyTable table(nullptr, {});
-    return table;
-}
-
 const PropertyTable& TComponent::StoredProperties() const {
     static const PropertyTable table(
         &TPersistent::StoredProperties(),

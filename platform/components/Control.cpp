@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "design/PropertyTable.h"
-#include "qt/NativeWidget.h"
-#include "qt/Rects.h"
 
 namespace {
 TControl* captureControl = nullptr;
@@ -109,25 +107,21 @@ TWinControl::~TWinControl() {
     // Children leave before the window that holds theirs goes.
     while (!graphicControls_.empty()) graphicControls_.back()->SetParent(nullptr);
     while (!winControls_.empty()) winControls_.back()->SetParent(nullptr);
-    DestroyNativeWidget();
+    DestroyNative();
 }
 
-void TWinControl::SetNativeWidget(std::unique_ptr<NativeWidget> widget) {
-    nativeWidget_ = std::move(widget);
+void TWinControl::SetNative(std::unique_ptr<NativeControl> native) {
+    native_ = std::move(native);
 }
-void TWinControl::DestroyNativeWidget() {
-    nativeWidget_.reset();
+void TWinControl::DestroyNative() {
+    native_.reset();
 }
 
 void TWinControl::InsertControl(TControl* control) {
     if (control->IsWindowed()) {
         auto* child = static_cast<TWinControl*>(control);
         winControls_.push_back(child);
-        if (child->nativeWidget_ && nativeWidget_) {
-            child->nativeWidget_->widget->setParent(nativeWidget_->widget.get());
-            child->nativeWidget_->widget->setGeometry(ToQRect(child->BoundsRect()));
-            child->nativeWidget_->widget->show();
-        }
+        if (child->native_ && native_) child->native_->PlaceIn(native_.get(), child->BoundsRect());
     } else {
         graphicControls_.push_back(static_cast<TGraphicControl*>(control));
         InvalidateRect(control->BoundsRect());
@@ -138,7 +132,7 @@ void TWinControl::RemoveControl(TControl* control) {
     if (control->IsWindowed()) {
         auto* child = static_cast<TWinControl*>(control);
         std::erase(winControls_, child);
-        if (child->nativeWidget_) child->nativeWidget_->widget->setParent(nullptr);
+        if (child->native_) child->native_->PlaceIn(nullptr, child->BoundsRect());
     } else {
         std::erase(graphicControls_, static_cast<TGraphicControl*>(control));
         InvalidateRect(control->BoundsRect());
@@ -148,7 +142,7 @@ void TWinControl::RemoveControl(TControl* control) {
 void TWinControl::MoveToFront(TControl* control) {
     if (control->IsWindowed()) {
         auto* child = static_cast<TWinControl*>(control);
-        if (child->nativeWidget_) child->nativeWidget_->widget->raise();
+        if (child->native_) child->native_->BringToFront();
         return;
     }
     auto* graphic = static_cast<TGraphicControl*>(control);
@@ -157,13 +151,13 @@ void TWinControl::MoveToFront(TControl* control) {
 }
 
 void TWinControl::InvalidateRect(TRect clientRect) {
-    if (nativeWidget_ && !clientRect.IsEmpty()) nativeWidget_->widget->update(ToQRect(clientRect));
+    if (native_ && !clientRect.IsEmpty()) native_->Invalidate(clientRect);
 }
 
 void TWinControl::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
                             std::int32_t height) {
     TControl::SetBounds(left, top, width, height);
-    if (nativeWidget_ && GetParent()) nativeWidget_->widget->setGeometry(ToQRect(BoundsRect()));
+    if (native_ && GetParent()) native_->SetBounds(BoundsRect());
 }
 
 const PropertyTable& TWinControl::StoredProperties() const {

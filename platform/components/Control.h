@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "components/Component.h"
+#include "components/WindowSystem.h"
 #include "system/Types.h"
 
 namespace core {
@@ -108,12 +109,12 @@ public:
                    std::int32_t height) override;
     const PropertyTable& StoredProperties() const override;
 
-    struct NativeWidget;
-    NativeWidget* GetNativeWidget() const { return nativeWidget_.get(); }
+    // The control's window in the window system.
+    NativeControl* Native() const { return native_.get(); }
 
 protected:
-    void SetNativeWidget(std::unique_ptr<NativeWidget> widget);
-    void DestroyNativeWidget();
+    void SetNative(std::unique_ptr<NativeControl> native);
+    void DestroyNative();
 
 private:
     friend class TControl;
@@ -123,7 +124,7 @@ private:
 
     std::vector<TGraphicControl*> graphicControls_;
     std::vector<TWinControl*> winControls_;
-    std::unique_ptr<NativeWidget> nativeWidget_;
+    std::unique_ptr<NativeControl> native_;
 };
 
 // The control that holds the mouse capture, if any: it receives every mouse event until the

@@ -1,15 +1,11 @@
 #include "components/Form.h"
 
-#include <QFont>
 #include <algorithm>
 
+#include "components/FormReader.h"
 #include "components/SystemColors.h"
 #include "core/Composite.h"
-#include "design/FormBuilder.h"
 #include "design/PropertyTable.h"
-#include "process/Application.h"
-#include "qt/FormWindow.h"
-#include "qt/NativeWidget.h"
 
 const PropertyTable& TScrollingWinControl::StoredProperties() const {
     static const PropertyTable table(&TWinControl::StoredProperties(),
@@ -19,8 +15,10 @@ const PropertyTable& TScrollingWinControl::StoredProperties() const {
 
 TCustomForm::TCustomForm(TComponent* owner, const char* className, const TPublishedMethods& methods)
     : TScrollingWinControl(owner) {
-    SetNativeWidget(std::make_unique<NativeWidget>(std::make_unique<FormWindow>(*this)));
-    Window()->resize(0, 0);
+    auto window = CurrentWindowSystem().MakeFormWindow(*this);
+    window_ = window.get();
+    SetNative(std::move(window));
+    window_->ResizeClient(0, 0);
     try {
         ReadFormDesign(*this, className, methods);
         Loaded();
@@ -31,38 +29,33 @@ TCustomForm::TCustomForm(TComponent* owner, const char* className, const TPublis
 }
 
 TCustomForm::~TCustomForm() {
-    if (Application) Application->FormDestroyed(this);
+    if (OnDestroy) OnDestroy(this);
     // The components' windows live inside the form's window: they go first.
     DestroyComponents();
-    DestroyNativeWidget();
-}
-
-FormWindow* TCustomForm::Window() const {
-    return static_cast<FormWindow*>(GetNativeWidget()->widget.get());
+    DestroyNative();
 }
 
 void TCustomForm::SetCaption(String caption) {
     if (caption == caption_) return;
     caption_ = std::move(caption);
-    Window()->ShowTitle(QString::fromStdString(caption_));
+    window_->SetTitle(caption_);
 }
 
 std::int32_t TCustomForm::GetClientWidth() const {
-    return Window()->width();
+    return window_->ClientWidth();
 }
 std::int32_t TCustomForm::GetClientHeight() const {
-    return Window()->height();
+    return window_->ClientHeight();
 }
 void TCustomForm::SetClientWidth(std::int32_t width) {
-    Window()->resize(width, Window()->height());
+    window_->ResizeClient(width, window_->ClientHeight());
 }
 void TCustomForm::SetClientHeight(std::int32_t height) {
-    Window()->resize(Window()->width(), height);
+    window_->ResizeClient(window_->ClientWidth(), height);
 }
 
 TPoint TCustomForm::ScreenToClient(TPoint screen) const {
-    QPoint p = Window()->mapFromGlobal(QPoint(screen.X, screen.Y));
-    return {p.x(), p.y()};
+    return window_->ScreenToClient(screen);
 }
 
 void TCustomForm::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
@@ -70,26 +63,14 @@ void TCustomForm::SetBounds(std::int32_t left, std::int32_t top, std::int32_t wi
     bool resized = width != GetWidth() || height != GetHeight();
     TControl::SetBounds(left, top, width, height);
     // The position is the outer frame's; the size is the window's, frame and all.
-    QWidget* window = Window();
-    window->move(left, top);
+    window_->MoveFrame(left, top);
     if (!resized) return;
-    QSize frame = window->frameGeometry().size() - window->size();
-    window->resize(std::max(0, width - frame.width()), std::max(0, height - frame.height()));
+    auto [frameWidth, frameHeight] = window_->FrameExtent();
+    window_->ResizeClient(std::max(0, width - frameWidth), std::max(0, height - frameHeight));
 }
 
 void TCustomForm::Show(int showCommand) {
-    switch (showCommand) {
-        case 3:
-            Window()->showMaximized();
-            break;
-        case 2:
-        case 6:
-        case 7:
-            Window()->showMinimized();
-            break;
-        default:
-            Window()->show();
-    }
+    window_->Show(showCommand);
 }
 
 TGraphicControl* TCustomForm::ControlAtPos(TPoint at) const {
@@ -167,13 +148,11 @@ void TCustomForm::PaintClientArea(core::PixelRows frame, TRect clip) {
 }
 
 void TCustomForm::CloseRequested() {
-    if (Application->MainForm() == this) Application->Terminate();
+    if (OnClose) OnClose(this);
 }
 
 void TCustomForm::Loaded() {
-    QFont font(QString::fromStdString(font_.Name));
-    if (font_.Height < 0) font.setPixelSize(-font_.Height);
-    Window()->setFont(font);
+    window_->SetFont(font_.Name, font_.Height < 0 ? -font_.Height : 0);
 
     // Anchored controls keep the distances they had in the designed client area.
     auto [designWidth, designHeight] =
@@ -186,9 +165,8 @@ void TCustomForm::Loaded() {
     std::stable_sort(tabbed.begin(), tabbed.end(),
                      [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
     for (std::size_t i = 1; i < tabbed.size(); ++i)
-        QWidget::setTabOrder(tabbed[i - 1]->GetNativeWidget()->widget.get(),
-                             tabbed[i]->GetNativeWidget()->widget.get());
-    if (!tabbed.empty()) tabbed.front()->GetNativeWidget()->widget->setFocus();
+        tabbed[i - 1]->Native()->SetTabSuccessor(*tabbed[i]->Native());
+    if (!tabbed.empty()) tabbed.front()->Native()->SetFocus();
 }
 
 namespace {

@@ -9,7 +9,6 @@
 #include "design/PublishedMethods.h"
 #include "system/Types.h"
 
-class FormWindow;
 namespace core {
 struct Layer;
 }
@@ -68,8 +67,16 @@ public:
     void ClientResized(std::int32_t width, std::int32_t height);
     void PaintClientArea(core::PixelRows frame, TRect clip);
 
-    // The user closed the window: closing the main form ends the program.
+    // The user closed the window.
     void CloseRequested();
+
+    // Set by the form's owner, which is told when the user closes the form and when the form
+    // goes away.
+    TNotifyEvent OnClose;
+    TNotifyEvent OnDestroy;
+
+    // The form's window in the window system.
+    NativeForm* Window() const { return window_; }
 
     // The graphic control that a press at `at` reaches without a capture, if any.
     TGraphicControl* ControlAtPos(TPoint at) const;
@@ -90,8 +97,8 @@ private:
     void Loaded();
     void SetDesignSize(std::pair<std::int32_t, std::int32_t> size) { designSize_ = size; }
     void ApplyAnchors(std::int32_t dw, std::int32_t dh);
-    FormWindow* Window() const;
 
+    NativeForm* window_;
     String caption_;
     TFont font_;
     std::optional<std::pair<std::int32_t, std::int32_t>> designSize_;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "components/ComponentClasses.h"
 #include "core/Composite.h"
-#include "design/ComponentClasses.h"
 #include "design/PropertyTable.h"
 
 namespace {

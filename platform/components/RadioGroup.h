@@ -8,7 +8,6 @@
 class TRadioGroup : public TWinControl {
 public:
     explicit TRadioGroup(TComponent* owner);
-    ~TRadioGroup() override;
 
     std::int32_t GetItemIndex() const;
     void SetItemIndex(std::int32_t index);
@@ -29,18 +28,20 @@ public:
 
     const PropertyTable& StoredProperties() const override;
 
+    // Lays the items out in their columns; the window system calls it again once it can tell
+    // their height by the group's font.
+    void Arrange();
+    // Only the chosen item, or the first when none is, is a stop of the tab order; the window
+    // system calls it whenever the user checks an item.
+    void UpdateTabStop();
+
 protected:
     void BoundsChanged() override;
 
 private:
-    void Arrange();
-    // Only the chosen item, or the first when none is, is a stop of the tab order.
-    void UpdateTabStop();
-
     std::vector<String> items_;
     std::int32_t columns_ = 1;
     String caption_;
-    // The window system's side: the frame, its radio buttons and the group that joins them.
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    std::int32_t pendingIndex_ = -1;
+    NativeRadioGroup* group_;
 };

@@ -1,15 +1,14 @@
 #include "components/Timer.h"
 
-#include "design/ComponentClasses.h"
+#include "components/ComponentClasses.h"
 #include "design/PropertyTable.h"
-#include "qt/KernelTimer.h"
 
 namespace {
 [[maybe_unused]] const bool registered = RegisterComponentClass<TTimer>("TTimer");
 }  // namespace
 
 TTimer::TTimer(TComponent* owner)
-    : TComponent(owner), kernelTimer_(std::make_unique<KernelTimer>(*this)) {}
+    : TComponent(owner), native_(CurrentWindowSystem().MakeTimer(*this)) {}
 
 TTimer::~TTimer() = default;
 
@@ -35,9 +34,9 @@ void TTimer::SetInterval(std::uint32_t interval) {
 }
 
 void TTimer::Restart() {
-    kernelTimer_->Stop();
+    native_->Stop();
     if (!enabled_ || interval_ == 0 || !onTimer_) return;
-    if (!kernelTimer_->Start(interval_)) throw EOutOfResources();
+    if (!native_->Start(interval_)) throw EOutOfResources();
 }
 
 const PropertyTable& TTimer::StoredProperties() const {

@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "components/Component.h"
-
-class KernelTimer;
+#include "components/WindowSystem.h"
 
 // Calls OnTimer every Interval milliseconds on the GUI thread while enabled.
 class TTimer : public TComponent {
@@ -37,5 +36,5 @@ private:
     bool enabled_ = true;
     std::uint32_t interval_ = 1000;
     TNotifyEvent onTimer_;
-    std::unique_ptr<KernelTimer> kernelTimer_;
+    std::unique_ptr<NativeTimer> native_;
 };

@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "components/Events.h"
+#include "system/Events.h"
 
 // The methods a form class offers to the events of its stored design, by name.
 struct TPublishedMethod {

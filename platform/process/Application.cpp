@@ -3,55 +3,48 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
-#include <QWidget>
-
 #include "components/Control.h"
 #include "components/Form.h"
 #include "design/Resources.h"
-#include "process/EmergencyReserve.h"
-#include "qt/NativeWidget.h"
-#include "qt/XpmImage.h"
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(String title) : TComponent(nullptr), Title(std::move(title)) {
-    EmergencyReserve::Take();
+TApplication::TApplication(String title, Desktop& desktop, EmergencyReserve& reserve)
+    : TComponent(nullptr), Title(std::move(title)), desktop_(desktop), reserve_(reserve) {
+    reserve_.Take();
     // The executable's MAINICON stands for the program and every window it opens.
-    const Resource* icon = FindResource("MAINICON");
-    if (!icon || !qGuiApp) return;
-    QImage image = XpmImage(icon->Data);
-    if (!image.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    if (const Resource* icon = FindResource("MAINICON")) desktop_.SetProgramIcon(icon->Data);
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
-    EmergencyReserve::Release();
+    reserve_.Release();
 }
 
 void TApplication::AddForm(TForm* form) {
+    form->OnClose = TNotifyEvent::Bind<&TApplication::FormClosed, TApplication>(this);
+    form->OnDestroy = TNotifyEvent::Bind<&TApplication::FormDestroyed, TApplication>(this);
     if (!mainForm_) mainForm_ = form;
 }
 
-void TApplication::FormDestroyed(TCustomForm* form) {
-    if (mainForm_ == form) mainForm_ = nullptr;
+// Closing the main form ends the program.
+void TApplication::FormClosed(TObject* form) {
+    if (form == mainForm_) Terminate();
+}
+
+void TApplication::FormDestroyed(TObject* form) {
+    if (form == mainForm_) mainForm_ = nullptr;
 }
 
 void TApplication::Run() {
     if (!mainForm_) return;
     mainForm_->Show(ShowCommand);
-    if (!terminated_) QApplication::exec();
+    if (!terminated_) desktop_.RunLoop();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QApplication::quit();
+    desktop_.QuitLoop();
 }
 
 namespace {
@@ -82,13 +75,14 @@ void TApplication::ShowException(const Exception& e) noexcept {
 // The failure may have been running out of memory or descriptors, which the box needs too: the
 // reserve goes first, and if the box still cannot be had, a line on stderr says it instead.
 void TApplication::Report(std::string_view message) noexcept {
-    EmergencyReserve::Release();
+    reserve_.Release();
     try {
-        ShowErrorBox(ErrorBoxText(String(message)));
+        desktop_.ShowErrorBox(Title, ErrorBoxText(String(message)),
+                              mainForm_ ? mainForm_->Window() : nullptr);
     } catch (...) {
         SayOnStderr(message);
     }
-    EmergencyReserve::Take();
+    reserve_.Take();
 }
 
 // Written from the pieces at hand, for nothing may be allocated here.
@@ -102,40 +96,10 @@ void TApplication::SayOnStderr(std::string_view message) const noexcept {
     [[maybe_unused]] ssize_t ignored = ::writev(STDERR_FILENO, pieces, 4);
 }
 
-// The window the box belongs to: the one the user was in, else the main form while it shows.
-QWidget* TApplication::BoxOwner() const {
-    if (QWidget* active = QApplication::activeWindow()) return active;
-    QWidget* main = mainForm_ ? mainForm_->GetNativeWidget()->widget.get() : nullptr;
-    return main && main->isVisible() ? main : nullptr;
-}
-
-void TApplication::ShowErrorBox(const String& text) {
-    if (presenter_) {
-        presenter_(Title, text);
-        return;
-    }
-    QPointer<QWidget> active = QApplication::activeWindow();
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    // A dialog's frame, without the minimise and maximise buttons that a window manager gives a
-    // box it takes for a plain window, and a bare OK as a message box has. Transient for its
-    // form, so that a window manager that minimises the box anyway (openbox offers it for every
-    // dialog) takes the form with it, and brings the box back with the form.
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
-                    QString::fromStdString(text), QMessageBox::Ok, BoxOwner());
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
-    box.setWindowModality(Qt::ApplicationModal);
-    // After the modality, which gives the box plain dialog flags again.
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    box.exec();
-    if (active) active->activateWindow();
-    if (focus) focus->setFocus();
-}
-
 void TApplication::HandleException() noexcept {
     // Whoever holds the mouse lets go first, so that the box can be answered.
     SetCaptureControl(nullptr);
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    desktop_.ReleasePointer();
     WithMessageInFlight([this](std::string_view message) { Report(message); });
 }
 
@@ -146,7 +110,7 @@ void TApplication::PaintFailed() noexcept {
     // left to queue it, said at once on stderr.
     std::exception_ptr failure = std::current_exception();
     try {
-        QTimer::singleShot(0, qApp, [failure] {
+        desktop_.CallSoon([failure] {
             if (!Application) return;
             try {
                 std::rethrow_exception(failure);

@@ -1,28 +1,27 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 #include <new>
 #include <string_view>
 
 #include "components/Component.h"
+#include "process/Desktop.h"
+#include "process/EmergencyReserve.h"
 
 class TCustomForm;
 class TForm;
-class QWidget;
 
 // The one application object: it owns the forms, runs the message loop and reports the
 // failures that reach it.
 class TApplication : public TComponent {
 public:
-    explicit TApplication(String title);
+    // Runs on `desktop`; `reserve` is held back for reporting a failure to run out of things.
+    TApplication(String title, Desktop& desktop, EmergencyReserve& reserve);
     ~TApplication() override;
 
     // The caption of the error box; by default the executable's name without its extension.
     String Title;
     TForm* MainForm() const { return mainForm_; }
-    // Told by a form that is going away.
-    void FormDestroyed(TCustomForm* form);
 
     void Initialize() {}
 
@@ -39,10 +38,6 @@ public:
     // The error box for `e`, modal to the whole program; returns once it is dismissed. Where
     // the box cannot be built, one line on stderr says the same.
     void ShowException(const Exception& e) noexcept;
-
-    // Reports the exception in flight: releases the mouse capture, drops an EAbort, shows
-    // anything else as ShowException does. Only call it from inside a catch block.
-    void HandleException() noexcept;
 
     // What the window system hands to the layer: an event (input, a click, a tick, a resize, a
     // close) or a paint.
@@ -69,25 +64,26 @@ public:
         return true;
     }
 
-    // Replaces the error box, for running without anyone to dismiss it.
-    using ErrorBoxPresenter = std::function<void(const String& caption, const String& text)>;
-    void SetErrorBoxPresenter(ErrorBoxPresenter presenter) { presenter_ = std::move(presenter); }
-
     // How the main form is first shown; the platform's start-up sets it.
     int ShowCommand = 1;
 
 private:
     void AddForm(TForm* form);
+    // Told by the forms through the hooks that AddForm sets.
+    void FormClosed(TObject* form);
+    void FormDestroyed(TObject* form);
+    // Reports the exception in flight: releases the mouse capture, drops an EAbort, shows
+    // anything else as ShowException does. Only called from inside a catch block.
+    void HandleException() noexcept;
     void Report(std::string_view message) noexcept;
-    void ShowErrorBox(const String& text);
-    QWidget* BoxOwner() const;
     void SayOnStderr(std::string_view message) const noexcept;
     void PaintFailed() noexcept;
 
+    Desktop& desktop_;
+    EmergencyReserve& reserve_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool paintFailing_ = false;
-    ErrorBoxPresenter presenter_;
 };
 
 // Created by the platform's start-up before the program's entry runs.

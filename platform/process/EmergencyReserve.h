@@ -2,13 +2,21 @@
 
 // What the report of a failure needs when the failure was running out of something: address
 // space and descriptors, held back from the start and handed back just before the error box is
-// built, so that the box never needs what has just run out.
-namespace EmergencyReserve {
+// built, so that the box never needs what has just run out. One a process.
+class EmergencyReserve {
+public:
+    EmergencyReserve() = default;
+    EmergencyReserve(const EmergencyReserve&) = delete;
+    EmergencyReserve& operator=(const EmergencyReserve&) = delete;
+    virtual ~EmergencyReserve();
 
-// Takes what is not held yet; whatever cannot be had now is tried for again next time.
-void Take() noexcept;
-void Release() noexcept;
-// Whether all of it is held.
-bool Held() noexcept;
+    // Takes what is not held yet; whatever cannot be had now is tried for again next time.
+    virtual void Take() noexcept;
+    virtual void Release() noexcept;
 
-}  // namespace EmergencyReserve
+private:
+    void* memory_ = nullptr;
+    // The box's backing store in shared memory passes a descriptor; with none free, the
+    // toolkit waits for it forever.
+    int descriptors_[4] = {-1, -1, -1, -1};
+};

@@ -6,6 +6,8 @@
 #include "process/Application.h"
 
 ButtonWidget::ButtonWidget(TButton& button) {
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
     QObject::connect(this, &QPushButton::clicked, [&button] {
         Application->Deliver(TApplication::Delivery::Event, [&button] { button.Click(); });
     });

@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFont>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,8 +15,8 @@
 #include "components/Form.h"
 #include "components/SystemColors.h"
 #include "process/Application.h"
-#include "qt/Cursor.h"
 #include "qt/Input.h"
+#include "qt/PointerPosition.h"
 #include "qt/Rects.h"
 
 namespace {
@@ -37,6 +38,37 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
     setAttribute(Qt::WA_NoSystemBackground);
     titleTimer_.setSingleShot(true);
     QObject::connect(&titleTimer_, &QTimer::timeout, this, [this] { PostTitle(); });
+}
+
+std::pair<std::int32_t, std::int32_t> FormWindow::FrameExtent() const {
+    const QSize frame = frameGeometry().size() - size();
+    return {frame.width(), frame.height()};
+}
+
+void FormWindow::Show(int showCommand) {
+    switch (showCommand) {
+        case 3:
+            showMaximized();
+            break;
+        case 2:
+        case 6:
+        case 7:
+            showMinimized();
+            break;
+        default:
+            show();
+    }
+}
+
+TPoint FormWindow::ScreenToClient(TPoint screen) const {
+    const QPoint p = mapFromGlobal(QPoint(screen.X, screen.Y));
+    return {p.x(), p.y()};
+}
+
+void FormWindow::SetFont(const String& name, std::int32_t pixelHeight) {
+    QFont font(QString::fromStdString(name));
+    if (pixelHeight > 0) font.setPixelSize(pixelHeight);
+    setFont(font);
 }
 
 // On the raster platforms the backing store is a 32-bit image; where the widget is painted
@@ -78,7 +110,8 @@ constexpr int kTitleIntervalMs = 16;
 
 }  // namespace
 
-void FormWindow::ShowTitle(const QString& title) {
+void FormWindow::SetTitle(const String& text) {
+    const QString title = QString::fromStdString(text);
     // Before the window is on the screen there is no repaint to go first.
     if (!isVisible()) {
         titleTimer_.stop();
@@ -135,8 +168,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
         }
     });
     // What a failed paint can still show: the background, never stale pixels.
-    if (!painted)
-        QPainter(this).fillRect(event->rect(), QColor::fromRgb(ScreenPixel(form_.Color)));
+    if (!painted) QPainter(this).fillRect(event->rect(), QColor::fromRgb(ScreenPixel(form_.Color)));
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

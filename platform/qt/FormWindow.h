@@ -6,20 +6,28 @@
 #include <optional>
 
 #include "core/Bitmap.h"
+#include "qt/NativeWidget.h"
 
-class QPainter;
 class TCustomForm;
 
 // The window of a form. Its client area is painted from the form's graphic controls, and its
 // mouse input is handed to the form's routing; both go through the application's guard.
-class FormWindow : public QWidget {
+class FormWindow : public NativeWidget<QWidget, NativeForm> {
 public:
     explicit FormWindow(TCustomForm& form);
 
-    // Shows `title` in the window's title bar. On the screen, the title goes to the window
-    // system behind whatever repaint the same event asked for, no more often than a screen
-    // shows a new frame, and of several titles set meanwhile only the latest is sent.
-    void ShowTitle(const QString& title);
+    // On the screen, the title goes to the window system behind whatever repaint the same
+    // event asked for, no more often than a screen shows a new frame, and of several titles
+    // set meanwhile only the latest is sent.
+    void SetTitle(const String& title) override;
+    std::int32_t ClientWidth() const override { return width(); }
+    std::int32_t ClientHeight() const override { return height(); }
+    void ResizeClient(std::int32_t width, std::int32_t height) override { resize(width, height); }
+    void MoveFrame(std::int32_t left, std::int32_t top) override { move(left, top); }
+    std::pair<std::int32_t, std::int32_t> FrameExtent() const override;
+    void Show(int showCommand) override;
+    TPoint ScreenToClient(TPoint screen) const override;
+    void SetFont(const String& name, std::int32_t pixelHeight) override;
 
 protected:
     bool event(QEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-void GroupFrame::SetTitle(const QString& title) {
+void GroupFrame::SetFrameTitle(const QString& title) {
     title_ = title;
     update();
 }

@@ -8,7 +8,7 @@
 // at the first paint.
 class GroupFrame : public QWidget {
 public:
-    void SetTitle(const QString& title);
+    void SetFrameTitle(const QString& title);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "components/Events.h"
+#include "system/Events.h"
 #include "system/Types.h"
 
 class QWidget;

@@ -4,22 +4,23 @@
 #include <cstdint>
 #include <memory>
 
+#include "components/WindowSystem.h"
+
 class TTimer;
 
 // A kernel timer with absolute deadlines, every interval after the start to the nanosecond: a
 // late wakeup never pushes the next tick back, and no tick is rounded to whole milliseconds, as
 // the event loop's own timers are. The event loop sees it as a descriptor that turns readable.
-class KernelTimer {
+class KernelTimer : public NativeTimer {
 public:
     // Ticks `timer`, on the event loop's thread.
     explicit KernelTimer(TTimer& timer);
-    ~KernelTimer();
+    ~KernelTimer() override;
     KernelTimer(const KernelTimer&) = delete;
     KernelTimer& operator=(const KernelTimer&) = delete;
 
-    // Ticks every `ms` milliseconds from now; false when the kernel gives no timer.
-    bool Start(std::uint32_t ms);
-    void Stop();
+    bool Start(std::uint32_t ms) override;
+    void Stop() override;
 
 private:
     bool Arm(std::uint32_t ms);

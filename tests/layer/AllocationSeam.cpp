@@ -1,10 +1,10 @@
 #include "AllocationSeam.h"
 
+#include "ObservedReserve.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
-#include "process/EmergencyReserve.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool Fails() noexcept {
         case Allocations::Succeed:
             return false;
         case Allocations::FailWhileReserveHeld:
-            if (!reserveGone && !EmergencyReserve::Held()) reserveGone = true;
+            if (!reserveGone && !ReserveHeld()) reserveGone = true;
             return !reserveGone;
         case Allocations::Fail:
             return true;
@@ -33,7 +33,7 @@ void* Allocate(std::size_t size) noexcept {
 }  // namespace
 
 void SetAllocations(Allocations allocations) {
-    if (allocations == Allocations::FailWhileReserveHeld && !EmergencyReserve::Held())
+    if (allocations == Allocations::FailWhileReserveHeld && !ReserveHeld())
         allocations = Allocations::Fail;
     reserveGone = false;
     mode.store(allocations);

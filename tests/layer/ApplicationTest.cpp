@@ -271,7 +271,7 @@ protected:
         previousHandler_ = qInstallMessageHandler(NoteWarning);
         // Like the real box, this one runs a loop of its own while it is open, and the window
         // is painted meanwhile.
-        Application->SetErrorBoxPresenter([](const String& caption, const String& text) {
+        TheDesktop().SetBox([](const String& caption, const String& text) {
             NoteBox(caption, text);
             WidgetOf(ProbeForm)->repaint();
             Pump(20);
@@ -279,7 +279,7 @@ protected:
     }
     void TearDown() override {
         paintFault = nullptr;
-        Application->SetErrorBoxPresenter(NoteBox);
+        TheDesktop().SetBox(NoteBox);
         qInstallMessageHandler(previousHandler_);
         ProbeTest::TearDown();
     }
@@ -566,7 +566,7 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
         bool okHasIcon = true;
         int buttons = 0;
     } seen;
-    Application->SetErrorBoxPresenter(nullptr);
+    TheDesktop().SetBox(nullptr);
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
@@ -579,7 +579,7 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
         box->button(QMessageBox::Ok)->click();
     });
     Application->ShowException(Exception("boom"));
-    Application->SetErrorBoxPresenter(NoteBox);
+    TheDesktop().SetBox(NoteBox);
     QApplication::setStyle(styleName);
     EXPECT_EQ(seen.caption, "spritesketch");
     EXPECT_EQ(seen.text, "boom.");
@@ -605,8 +605,8 @@ void PrintTo(const OutOfMemoryCase& c, std::ostream* out) {
 
 class OutOfMemoryTest : public testing::TestWithParam<OutOfMemoryCase> {
 protected:
-    void SetUp() override { Application->SetErrorBoxPresenter(nullptr); }
-    void TearDown() override { Application->SetErrorBoxPresenter(NoteBox); }
+    void SetUp() override { TheDesktop().SetBox(nullptr); }
+    void TearDown() override { TheDesktop().SetBox(NoteBox); }
 
     // Fails as a handler would, under `allocations`; returns the text of the box it opened.
     static QString Fail(Allocations allocations, const char* message) {
@@ -619,13 +619,11 @@ protected:
             }
         });
         Exception failure(message ? message : "");
-        try {
+        Application->Deliver(TApplication::Delivery::Event, [&] {
             SetAllocations(allocations);
             if (!message) throw std::bad_alloc();
             throw std::move(failure);
-        } catch (...) {
-            Application->HandleException();
-        }
+        });
         SetAllocations(Allocations::Succeed);
         Pump();
         return seen;

@@ -1,5 +1,9 @@
 #include "Harness.h"
 
+#include "ObservedReserve.h"
+#include "components/WindowSystem.h"
+#include "qt/QtWindowSystem.h"
+
 std::vector<ShownBox>& ShownBoxes() {
     static std::vector<ShownBox> boxes;
     return boxes;
@@ -22,6 +26,8 @@ void Mouse::Send(QEvent::Type type, QPointF local, Qt::MouseButton button) {
 
 namespace {
 
+TestDesktop* desktop = nullptr;
+
 class QtEnvironment : public testing::Environment {
 public:
     void SetUp() override {
@@ -30,20 +36,29 @@ public:
         static char* argv[] = {name, nullptr};
         qt_ = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
-        Application = new TApplication("spritesketch");
-        Application->SetErrorBoxPresenter(NoteBox);
+        SetWindowSystem(&windowSystem_);
+        desktop = &desktop_;
+        Application = new TApplication("spritesketch", desktop_, ObservedReserve());
     }
     void TearDown() override {
         delete Application;
         Application = nullptr;
+        desktop = nullptr;
+        SetWindowSystem(nullptr);
         delete qt_;
     }
 
 private:
     QApplication* qt_ = nullptr;
+    QtWindowSystem windowSystem_;
+    TestDesktop desktop_;
 };
 
 }  // namespace
+
+TestDesktop& TheDesktop() {
+    return *desktop;
+}
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -6,9 +6,12 @@
 #include <QWindow>
 #include <vector>
 
+#include <functional>
+
 #include "components/Form.h"
 #include "process/Application.h"
 #include "qt/NativeWidget.h"
+#include "qt/QtDesktop.h"
 
 // One error box as the program would have shown it.
 struct ShownBox {
@@ -22,9 +25,27 @@ std::vector<ShownBox>& ShownBoxes();
 // The error box the tests put in the program's place: it notes the box and answers it.
 void NoteBox(const String& caption, const String& text);
 
+// The desktop of the tests: the error box is NoteBox unless a test puts another in its place,
+// or none, for the real one.
+class TestDesktop final : public QtDesktop {
+public:
+    using Box = std::function<void(const String& caption, const String& text)>;
+    void SetBox(Box box) { box_ = std::move(box); }
+    void ShowErrorBox(const String& caption, const String& text, NativeForm* main) override {
+        if (box_)
+            box_(caption, text);
+        else
+            QtDesktop::ShowErrorBox(caption, text, main);
+    }
+
+private:
+    Box box_ = NoteBox;
+};
+TestDesktop& TheDesktop();
+
 // The window behind a form or a windowed control.
 inline QWidget* WidgetOf(const TWinControl* control) {
-    return control->GetNativeWidget()->widget.get();
+    return WidgetOf(control->Native());
 }
 
 // Real input through the window system's queue, in the form's client pixels, so that it takes

@@ -1,5 +1,4 @@
-// The window system's side of system/Cursor.h: where the pointer is.
-#include "qt/Cursor.h"
+#include "qt/PointerPosition.h"
 
 #include <xcb/xcb.h>
 
@@ -10,7 +9,6 @@
 #include <memory>
 
 #include "qt/Input.h"
-#include "system/Cursor.h"
 
 namespace {
 TPoint lastPointer;
@@ -49,8 +47,7 @@ void NotePointer(const QMouseEvent& event, const QWidget& receiver) {
     pointerSeen = true;
 }
 
-bool GetCursorPos(TPoint* point) {
-    if (!point) return false;
+bool PointerPosition(TPoint* point) {
     // Where the window system can tell, ask it: the pointer may have moved since the last event.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         *point = PointerOnDisplay();

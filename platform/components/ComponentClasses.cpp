@@ -1,4 +1,4 @@
-#include "design/ComponentClasses.h"
+#include "components/ComponentClasses.h"
 
 #include <map>
 #include <string>

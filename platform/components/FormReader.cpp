@@ -1,10 +1,10 @@
-#include "design/FormBuilder.h"
+#include "components/FormReader.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "components/ComponentClasses.h"
 #include "components/Control.h"
-#include "design/ComponentClasses.h"
 #include "design/DesignValueReader.h"
 #include "design/PropertyTable.h"
 #include "design/Resources.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class TObject;
+#include "system/Object.h"
 
 // A method bound to its object, as an event property holds it. Binding and calling never
 // allocate.

@@ -1,0 +1,7 @@
+#include "components/Cursor.h"
+
+#include "components/WindowSystem.h"
+
+bool GetCursorPos(TPoint* point) {
+    return point && CurrentWindowSystem().PointerPosition(point);
+}
