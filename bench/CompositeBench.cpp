@@ -106,7 +106,7 @@ void FormRepaints(benchmark::State& state, xcb_connection_t* x) {
         const QRgb rgb = ChangeColor(++i);
         canvas->Pen->Color =
             static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
-        canvas->MoveTo(kChanged.x(), kChanged.y());
+        canvas->PenPos = TPoint{kChanged.x(), kChanged.y()};
         canvas->LineTo(kChanged.x() + 1, kChanged.y());
         window.repaint();
         if (x) RoundTrip(x);

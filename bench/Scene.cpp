@@ -72,7 +72,7 @@ void Scene::Scribble() {
     TCanvas* canvas = Form1->Image2->Canvas;
     const int w = Form1->Image2->Width, h = Form1->Image2->Height;
     for (int i = 0; i < 12; ++i) {
-        canvas->MoveTo(w * i / 12, h / 4);
+        canvas->PenPos = TPoint{w * i / 12, h / 4};
         canvas->LineTo(w * (i + 1) / 12, 3 * h / 4);
     }
 }

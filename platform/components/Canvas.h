@@ -31,7 +31,6 @@ public:
     void SetPenPos(TPoint p) { penPos_ = p; }
     Property<TCanvas, TPoint, &TCanvas::GetPenPos, &TCanvas::SetPenPos> PenPos{this};
 
-    void MoveTo(int x, int y) { penPos_ = {x, y}; }
     void LineTo(int x, int y);
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }

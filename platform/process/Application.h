@@ -21,7 +21,6 @@ public:
 
     // The caption of the error box; by default the executable's name without its extension.
     String Title;
-    TForm* MainForm() const { return mainForm_; }
 
     void Initialize() {}
 
@@ -33,7 +32,6 @@ public:
     // Shows the main form and runs the message loop until the application is terminated.
     void Run();
     void Terminate();
-    bool Terminated() const { return terminated_; }
 
     // The error box for `e`, modal to the whole program; returns once it is dismissed. Where
     // the box cannot be built, one line on stderr says the same.

@@ -200,10 +200,10 @@ TEST_F(ProbeTest, FailureDuringACaptureLetsGoOfTheMouseFirst) {
 
 TEST_F(ProbeTest, ClosingTheMainFormEndsTheLoopButKeepsTheForm) {
     Application->CreateForm(&ProbeForm);
-    ASSERT_EQ(Application->MainForm(), ProbeForm);
+    const int quits = TheDesktop().Quits;
     QTimer::singleShot(50, [] { WidgetOf(ProbeForm)->close(); });
     Application->Run();
-    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(TheDesktop().Quits, quits + 1);
     EXPECT_FALSE(WidgetOf(ProbeForm)->isVisible());
     EXPECT_EQ(ProbeForm->Caption(), "Probe");
 }

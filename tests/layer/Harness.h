@@ -31,6 +31,11 @@ class TestDesktop final : public QtDesktop {
 public:
     using Box = std::function<void(const String& caption, const String& text)>;
     void SetBox(Box box) { box_ = std::move(box); }
+    void QuitLoop() override {
+        ++Quits;
+        QtDesktop::QuitLoop();
+    }
+    int Quits = 0;  // how often the application ended the loop
     void ShowErrorBox(const String& caption, const String& text, NativeForm* main) override {
         if (box_)
             box_(caption, text);

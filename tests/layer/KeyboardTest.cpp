@@ -175,10 +175,11 @@ struct CloseCase {
 class CloseTest : public KeyboardTest, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseTest, EndsTheProgram) {
+    const int quits = TheDesktop().Quits;
     GetParam().close(Window());
     Pump();
     EXPECT_FALSE(WidgetOf(Form1)->isVisible());
-    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(TheDesktop().Quits, quits + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

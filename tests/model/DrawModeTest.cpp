@@ -22,7 +22,7 @@ TEST_P(DrawModeTest, SetsTheColoursOfItsModeAndDrawsOnlyWhereItShould) {
     TImage image(nullptr);
     image.Width = 8;
     image.Height = 5;
-    image.Canvas->MoveTo(0, 1);
+    image.Canvas->PenPos = TPoint{0, 1};
     image.Canvas->LineTo(8, 1);
     DrawMode(&image, c.mode, c.rect);
     EXPECT_EQ(image.Canvas->Pen->Color, c.pen);
