@@ -6,11 +6,10 @@
 #include <QTemporaryDir>
 
 #include "MainFormFixture.h"
+#include "PixelCount.h"
 
 namespace {
 
-const core::Pixel kWhite = core::MakePixel(255, 255, 255);
-const core::Pixel kBlack = core::MakePixel(0, 0, 0);
 
 // Whether `part` shows, pixel for pixel, somewhere on the compositor's screen.
 bool OnScreen(const QImage& part) {
@@ -49,12 +48,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), "wayland") << "run it with under-weston.sh";
         MainFormFixture::SetUp();
     }
-    int CountOf(core::Pixel p) {
-        int n = 0;
-        for (int y = 0; y < Surface().Height(); ++y)
-            for (int x = 0; x < Surface().Width(); ++x) n += Surface().At(x, y) == p;
-        return n;
-    }
+    int CountOf(core::Pixel p) { return ::CountOf(Surface(), p); }
 };
 
 TEST_F(WaylandTest, WindowAppearsAsDesigned) {

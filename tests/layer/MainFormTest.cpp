@@ -3,23 +3,17 @@
 #include <algorithm>
 
 #include "CaseName.h"
+#include "PixelCount.h"
 #include "MainFormFixture.h"
 
 namespace {
 
 using testcase::PrintTo;
 
-const core::Pixel kWhite = core::MakePixel(255, 255, 255);
-const core::Pixel kBlack = core::MakePixel(0, 0, 0);
 
 class MainFormTest : public MainFormFixture {
 protected:
-    int CountOf(core::Pixel p) {
-        int n = 0;
-        for (int y = 0; y < Surface().Height(); ++y)
-            for (int x = 0; x < Surface().Width(); ++x) n += Surface().At(x, y) == p;
-        return n;
-    }
+    int CountOf(core::Pixel p) { return ::CountOf(Surface(), p); }
 };
 
 // The window, its controls and their captions as the window system has them: what the

@@ -1,21 +1,15 @@
 #include "CaseName.h"
+#include "PixelCount.h"
 #include "ModelHarness.h"
 
 namespace {
 
 using testcase::PrintTo;
 
-const core::Pixel kWhite = core::MakePixel(255, 255, 255);
-const core::Pixel kBlack = core::MakePixel(0, 0, 0);
 
 class MainFormTest : public ModelFormFixture {
 protected:
-    int CountOf(core::Pixel p) {
-        int n = 0;
-        for (int y = 0; y < Surface().Height(); ++y)
-            for (int x = 0; x < Surface().Width(); ++x) n += Surface().At(x, y) == p;
-        return n;
-    }
+    int CountOf(core::Pixel p) { return ::CountOf(Surface(), p); }
 };
 
 struct RoutingCase {
