@@ -22,11 +22,12 @@ run_tests() {
     fi
 }
 
-echo "== formatting, and the shell scripts"
+echo "== formatting, the layers' includes, and the shell scripts"
 # The files are listed without git, so that a clone owned by another user checks as well. The
 # formatter is clang-format 19 on every release, so that the verdict is the same on each.
 find app form platform tests bench fuzz tools desktop \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format-19 --dry-run --Werror
+scripts/check-layers.sh
 find scripts tests .ci \( -name '*.sh' -o -path .ci/run \) -print0 | xargs -0 shellcheck -x
 
 echo "== tests"
