@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Whether `part` shows, pixel for pixel, somewhere on the compositor's screen.
 bool OnScreen(const QImage& part) {
     const QImage want = part.convertToFormat(QImage::Format_RGB32);

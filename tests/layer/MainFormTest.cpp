@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "CaseName.h"
-#include "PixelCount.h"
 #include "MainFormFixture.h"
+#include "PixelCount.h"
 
 namespace {
 
 using testcase::PrintTo;
-
 
 class MainFormTest : public MainFormFixture {
 protected:
