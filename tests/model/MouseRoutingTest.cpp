@@ -1,11 +1,10 @@
 #include "CaseName.h"
-#include "PixelCount.h"
 #include "ModelHarness.h"
+#include "PixelCount.h"
 
 namespace {
 
 using testcase::PrintTo;
-
 
 class MainFormTest : public ModelFormFixture {
 protected:
