@@ -19,8 +19,8 @@ public:
         virtual ~Clock() = default;
         // Milliseconds on a clock that never goes back.
         virtual std::int64_t Now() const = 0;
-        // Has the throttle's Due called `ms` from now, and for 0 behind the events already
-        // queued; a wake-up asked for before is forgotten.
+        // Calls the throttle's Due `ms` from now, and for 0 once the events already queued
+        // are done; in the place of a wake-up asked for before.
         virtual void WakeIn(std::int64_t ms) = 0;
         virtual void Cancel() = 0;
     };
