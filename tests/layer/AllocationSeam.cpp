@@ -12,8 +12,10 @@ std::atomic<Allocations> mode{Allocations::Succeed};
 // Whether the reserve has been handed back since memory ran out, which leaves room from then
 // on; a reserve missing when it runs out leaves none.
 std::atomic<bool> reserveGone{false};
-std::atomic<std::size_t> countedSize{0};
-std::atomic<int> counted{0};
+// Counted on the thread that asked alone, so that the blocks of the toolkit's own threads
+// never add to it.
+thread_local std::size_t countedSize = 0;
+thread_local int counted = 0;
 
 bool Fails() noexcept {
     switch (mode.load(std::memory_order_relaxed)) {
@@ -29,8 +31,7 @@ bool Fails() noexcept {
 }
 
 void* Allocate(std::size_t size) noexcept {
-    if (size == countedSize.load(std::memory_order_relaxed))
-        counted.fetch_add(1, std::memory_order_relaxed);
+    if (size == countedSize) ++counted;
     return Fails() ? nullptr : std::malloc(size ? size : 1);
 }
 

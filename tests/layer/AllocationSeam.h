@@ -13,7 +13,7 @@ enum class Allocations {
 
 void SetAllocations(Allocations allocations);
 
-// Counts from now on the blocks of exactly `bytes` asked for, such as the pixels of a picture
-// of that size.
+// Counts from now on the blocks of exactly `bytes` that this thread asks for, such as the
+// pixels of a picture of that size.
 void CountAllocationsOf(std::size_t bytes);
 int CountedAllocations();
