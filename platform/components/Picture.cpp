@@ -18,11 +18,12 @@ void TPicture::SetGraphic(std::unique_ptr<TBitmap> graphic) {
 
 namespace {
 
+// The extension with its dot, in lower case; none where the last dot is in a folder's name.
 String LowerExtension(const String& fileName) {
     auto dot = fileName.find_last_of('.');
     auto slash = fileName.find_last_of('/');
     if (dot == String::npos || (slash != String::npos && dot < slash)) return {};
-    String ext = fileName.substr(dot + 1);
+    String ext = fileName.substr(dot);
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
@@ -46,7 +47,7 @@ String LowerExtension(const String& fileName) {
 
 void TPicture::LoadFromFile(const String& fileName) {
     String ext = LowerExtension(fileName);
-    if (ext != "bmp") throw EInvalidGraphic("Unknown picture file extension (." + ext + ")");
+    if (ext != ".bmp") throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
     core::BmpResult result = core::ReadBmpFile(fileName, core::kMaxBmpPixels, std::move(spare_));
     if (auto* error = std::get_if<core::BmpError>(&result)) Raise(*error, fileName);
     std::unique_ptr<TBitmap> replaced = std::move(graphic_);

@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -36,8 +35,6 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    titleTimer_.setSingleShot(true);
-    QObject::connect(&titleTimer_, &QTimer::timeout, this, [this] { PostTitle(); });
 }
 
 std::pair<std::int32_t, std::int32_t> FormWindow::FrameExtent() const {
@@ -99,51 +96,16 @@ std::optional<core::PixelRows> FormWindow::BackingStorePixels() {
     return core::PixelRows(first, width(), height(), image->bytesPerLine() / 4);
 }
 
-namespace {
-
-const QEvent::Type kTitleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-// No screen shows a title more often than it shows a new frame, about sixty times a second. A
-// title for every move of a stroke, a hundred or a thousand a second, would only keep the
-// window system, and the window manager that draws the title bar, from the next frame.
-constexpr int kTitleIntervalMs = 16;
-
-}  // namespace
-
 void FormWindow::SetTitle(const String& text) {
     const QString title = QString::fromStdString(text);
-    // Before the window is on the screen there is no repaint to go first.
+    // Before the window is on the screen, or once it has left it, there is no repaint to go
+    // first; a title held back until then would come later over this one.
     if (!isVisible()) {
-        titleTimer_.stop();
-        pendingTitle_.reset();
+        titles_.Drop();
         setWindowTitle(title);
         return;
     }
-    const bool waiting = pendingTitle_.has_value();
-    pendingTitle_ = title;
-    if (waiting) return;
-    // Read once: a clock read again could have moved past the interval, and a timer refuses a
-    // wait below zero, which would leave the title unsent.
-    const qint64 left = sinceTitle_.isValid() ? kTitleIntervalMs - sinceTitle_.elapsed() : 0;
-    if (left <= 0)
-        PostTitle();
-    else
-        titleTimer_.start(static_cast<int>(left));
-}
-
-// Posted at low priority, so that a repaint posted before it reaches the screen first; pending
-// events and the timer go with the window, so a title pending when it goes is dropped.
-void FormWindow::PostTitle() {
-    QCoreApplication::postEvent(this, new QEvent(kTitleEvent), Qt::LowEventPriority);
-}
-
-bool FormWindow::event(QEvent* event) {
-    if (event->type() != kTitleEvent) return QWidget::event(event);
-    if (pendingTitle_) {
-        setWindowTitle(*std::exchange(pendingTitle_, std::nullopt));
-        sinceTitle_.start();
-    }
-    return true;
+    titles_.Set(title);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {

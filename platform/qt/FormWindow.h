@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 #include <optional>
 
 #include "core/Bitmap.h"
 #include "qt/NativeWidget.h"
+#include "qt/TitleThrottle.h"
 
 class TCustomForm;
 
@@ -30,7 +29,6 @@ public:
     void SetFont(const String& name, std::int32_t pixelHeight) override;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -42,11 +40,10 @@ protected:
 
 private:
     std::optional<core::PixelRows> BackingStorePixels();
-    void PostTitle();
 
     TCustomForm& form_;
-    std::optional<QString> pendingTitle_;
-    QElapsedTimer sinceTitle_;  // since a title last went to the window system
-    QTimer titleTimer_;         // until the next one may go
-    core::Bitmap frame_;        // only where the backing store cannot be painted in place
+    // Both go with the window, and a title still held with them.
+    EventLoopClock titleClock_{[this] { titles_.Due(); }};
+    TitleThrottle titles_{titleClock_, [this](const QString& title) { setWindowTitle(title); }};
+    core::Bitmap frame_;  // only where the backing store cannot be painted in place
 };

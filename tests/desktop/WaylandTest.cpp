@@ -1,6 +1,7 @@
 // Run under a Wayland compositor (see under-weston.sh). The input is synthetic: it enters Qt
 // where the compositor's pointer events would, so the compositor itself never sees a pointer.
 // What the compositor shows is read back from its screen.
+#include <QBackingStore>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -55,6 +56,17 @@ TEST_F(WaylandTest, WindowAppearsAsDesigned) {
     EXPECT_EQ(Form1->ClientHeight(), 235);
     EXPECT_EQ(Form1->Button1->BoundsRect(), TRect(416, 202, 491, 227));
     EXPECT_TRUE(OnScreen(WidgetOf(Form1)->grab().toImage()));
+}
+
+// As in a user's session, the window draws its own decorations, and so the shared memory
+// it is painted into holds rows wider than its client area: each row of the client area is
+// composed in place there, and the margins between them are the decorations' own.
+TEST_F(WaylandTest, DecoratedWindowIsPaintedInRowsWiderThanItself) {
+    QWidget* window = WidgetOf(Form1);
+    EXPECT_GT(window->frameGeometry().width(), window->width());
+    QPaintDevice* store = window->backingStore()->paintDevice();
+    ASSERT_EQ(store->devType(), QInternal::Image);
+    EXPECT_GT(static_cast<QImage*>(store)->bytesPerLine() / 4, window->width());
 }
 
 // Without a global pointer position to ask for, the stroke still starts at the press: the

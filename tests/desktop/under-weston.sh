@@ -27,10 +27,12 @@ if [[ ! -S $runtime/$socket ]]; then
     exit 1
 fi
 
-# Widgets paint into shared memory (wl_shm) on Wayland, as they do for every user; Qt's EGL
-# buffer integration serves OpenGL windows only, and the program has none. Mesa's EGL driver,
-# which that integration loads, keeps memory at exit that the leak checker cannot attribute (its
-# module is unloaded before the report), so the integration is left out here: naming one that
-# does not exist does that, at the cost of one warning line from Qt.
+# The program as a user's session runs it: Qt's EGL buffer integration is loaded, although
+# widgets paint into shared memory (wl_shm) and the program has no OpenGL window, because on
+# this Qt a window draws its own decorations only with a buffer integration; and with them the
+# rows of the memory the window is painted into are wider than its client area. Under the leak
+# checker, the allocations are unwound in full, so that a block that Mesa's driver keeps is
+# known by a library that is still loaded at the report (see tests/lsan.supp).
 XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
-    QT_WAYLAND_DISABLE_HW_INTEGRATION=1 QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none "$@"
+    QT_WAYLAND_DISABLE_HW_INTEGRATION=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" "$@"

@@ -12,6 +12,10 @@ std::atomic<Allocations> mode{Allocations::Succeed};
 // Whether the reserve has been handed back since memory ran out, which leaves room from then
 // on; a reserve missing when it runs out leaves none.
 std::atomic<bool> reserveGone{false};
+// Counted on the thread that asked alone, so that the blocks of the toolkit's own threads
+// never add to it.
+thread_local std::size_t countedSize = 0;
+thread_local int counted = 0;
 
 bool Fails() noexcept {
     switch (mode.load(std::memory_order_relaxed)) {
@@ -27,6 +31,7 @@ bool Fails() noexcept {
 }
 
 void* Allocate(std::size_t size) noexcept {
+    if (size == countedSize) ++counted;
     return Fails() ? nullptr : std::malloc(size ? size : 1);
 }
 
@@ -37,6 +42,15 @@ void SetAllocations(Allocations allocations) {
         allocations = Allocations::Fail;
     reserveGone = false;
     mode.store(allocations);
+}
+
+void CountAllocationsOf(std::size_t bytes) {
+    counted = 0;
+    countedSize = bytes;
+}
+
+int CountedAllocations() {
+    return counted;
 }
 
 // Every form of the plain operators, so that a sanitizer's own never meets ours on one block.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The tests' own operator new, which can be made to fail as a process out of memory would.
 enum class Allocations {
     Succeed,
@@ -10,3 +12,8 @@ enum class Allocations {
 };
 
 void SetAllocations(Allocations allocations);
+
+// Counts from now on the blocks of exactly `bytes` that this thread asks for, such as the
+// pixels of a picture of that size.
+void CountAllocationsOf(std::size_t bytes);
+int CountedAllocations();

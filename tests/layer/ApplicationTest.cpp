@@ -464,6 +464,18 @@ INSTANTIATE_TEST_SUITE_P(
         DesignCase{"NotABoolean", "    Enabled = False", "    Enabled = Maybe",
                    "Error reading Ticker.Enabled at line 21 of the stored design TPROBEFORM: "
                    "Invalid property value"},
+        DesignCase{"SizeOfThreeNumbers", "  Caption = 'Probe'\n",
+                   "  Caption = 'Probe'\n  DesignSize = (\n    200\n    100\n    7)\n",
+                   "Error reading ProbeForm.DesignSize at line 5 of the stored design TPROBEFORM: "
+                   "Invalid property value"},
+        DesignCase{"ListItemThatIsNotText", "  object Ticker",
+                   "  object Choice: TRadioGroup\n    Items.Strings = (\n      'a'\n      2)\n  "
+                   "end\n  object Ticker",
+                   "Error reading Choice.Items.Strings at line 21 of the stored design TPROBEFORM: "
+                   "Invalid property value"},
+        DesignCase{"DesignOfAnotherClass", "ProbeForm: TProbeForm", "ProbeForm: TForm1",
+                   "Error reading ProbeForm at line 1 of the stored design TPROBEFORM: Class "
+                   "TForm1 is not TProbeForm"},
         DesignCase{"TwoComponentsOfOneName", "object Go: TButton", "object Pad: TButton",
                    "Error reading Pad at line 13 of the stored design TPROBEFORM: A component "
                    "named Pad already exists"},

@@ -1,3 +1,4 @@
+#include "AllocationSeam.h"
 #include "Ascii.h"
 #include "CaseName.h"
 #include "MainFormFixture.h"
@@ -139,6 +140,19 @@ TEST_F(InitTest, MissingFileIsReportedAndTheNextInitRecovers) {
     ClickInit();
     EXPECT_EQ(ShownBoxes().size(), 1u);
     EXPECT_TRUE(Form1->Timer1->Enabled());
+}
+
+// Each Init reads the sprite into the storage of the one it replaces: Init after Init takes no
+// fresh memory for its pixels.
+TEST_F(InitTest, InitAgainAndAgainReusesTheSpritesStorage) {
+    Init();
+    Init();
+    CountAllocationsOf(32 * 32 * sizeof(Pixel));
+    for (int i = 0; i < 3; ++i) Init();
+    const int fresh = CountedAllocations();
+    CountAllocationsOf(0);
+    EXPECT_EQ(fresh, 0);
+    EXPECT_EQ(Form1->Image1->BoundsRect(), TRect(5, 20, 37, 52));
 }
 
 TEST_F(InitTest, FirstInitWithAnEmptyFileFramesASpriteOfNoHeight) {

@@ -53,6 +53,22 @@ TEST_F(KeyboardTest, TabGoesBetweenTheButtonAndTheChosenRadioButton) {
     EXPECT_EQ(Focus(), Radio(1));
 }
 
+// Backwards first, too, the group is one stop: its chosen item, never the last of its items.
+TEST_F(KeyboardTest, ShiftTabFromTheButtonGoesToTheChosenRadioButton) {
+    Type(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), Radio(0));
+}
+
+// A click on the button moves the keyboard focus to it, wherever it was.
+TEST_F(KeyboardTest, AClickOnTheButtonTakesTheFocus) {
+    Type(Qt::Key_Tab);
+    ASSERT_EQ(Focus(), Radio(0));
+    mouse().Press({450, 214});
+    mouse().Release({450, 214});
+    Pump();
+    EXPECT_EQ(Focus(), Button());
+}
+
 // A form whose controls are created in another order than their tab order.
 class TTabProbe : public TForm {
 public:

@@ -155,6 +155,25 @@ TEST_F(MainFormTest, TitlesOfAQuickStrokeGoAtTheScreensPaceAndTheLastArrives) {
     EXPECT_LE(log.seen.size(), 3u);
 }
 
+// A title held back when the window leaves the screen does not come back later: the one set
+// while it is hidden stands, and so does the next once it is shown again.
+TEST_F(MainFormTest, TitlesHeldWhenTheWindowHidesAreDropped) {
+    QWidget* window = WidgetOf(Form1);
+    Form1->Caption = "1, 1";
+    Form1->Caption = "2, 2";
+    window->hide();
+    Form1->Caption = "3, 3";
+    EXPECT_EQ(window->windowTitle().toStdString(), "3, 3");
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle()));
+    Pump(50);
+    EXPECT_EQ(window->windowTitle().toStdString(), "3, 3");
+    Form1->Caption = "4, 4";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == "4, 4"; }, 1000));
+    Pump(50);
+    EXPECT_EQ(window->windowTitle().toStdString(), "4, 4");
+}
+
 TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
     mouse().Press({10, 40});
     mouse().Move({-12, 40});

@@ -2,9 +2,17 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "components/WindowSystem.h"
+
+namespace core {
+// A rectangle in a failed check, by its sides rather than its bytes.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+}  // namespace core
 
 // A window system with no windows: what the component model asks of it is noted, so that the
 // model's own rules (routing, capture, anchors, properties, layout) can be checked without a
