@@ -49,8 +49,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Read before the toolkit takes the options it knows out of the arguments.
+    const bool titled = argc > 1 && QByteArray(argv[1]) == "--title";
     QApplication app(argc, argv);
-    Freehand window(argc > 1 && QByteArray(argv[1]) == "--title");
+    Freehand window(titled);
     window.show();
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -39,10 +40,23 @@ constexpr TPoint kLarge{1400, 1400};  // room for the longest segments in any di
 constexpr TPoint kHuge{5200, 5200};   // 108 MB, more than the caches hold many times over
 constexpr std::size_t kSegments = 1024;
 
+// A white canvas of `size` for a run, made by `make`, held in `own`. The one larger than the
+// caches is made once and kept for all the runs, strokes and all: making it takes longer than
+// the runs on it, and what a canvas already shows changes nothing of what a segment costs.
+template <typename Canvas, typename Make>
+Canvas& CanvasOfSize(TPoint size, std::unique_ptr<Canvas>& own, Make make) {
+    static std::unique_ptr<Canvas> kept;
+    std::unique_ptr<Canvas>& held = size.X == kHuge.X && size.Y == kHuge.Y ? kept : own;
+    if (!held) held = make();
+    return *held;
+}
+
 // Ours on a canvas of `size`, the same as its peer's.
 void LineTo(benchmark::State& state, TPoint size) {
     const auto length = static_cast<int>(state.range(0));
-    TBitmap surface(size.X, size.Y);
+    std::unique_ptr<TBitmap> own;
+    TBitmap& surface =
+        CanvasOfSize(size, own, [&] { return std::make_unique<TBitmap>(size.X, size.Y); });
     TCanvas* canvas = surface.Canvas;
     canvas->Pen->Color = clBlue;
     canvas->Pen->Width = static_cast<int>(state.range(1));
@@ -80,8 +94,12 @@ void PainterPerEvent(benchmark::State& state) {
 
 // The painter at its best: opened once, so that each segment costs its drawing alone.
 void OpenPainter(benchmark::State& state, TPoint size) {
-    QImage image(size.X, size.Y, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    std::unique_ptr<QImage> own;
+    QImage& image = CanvasOfSize(size, own, [&] {
+        auto made = std::make_unique<QImage>(size.X, size.Y, QImage::Format_RGB32);
+        made->fill(Qt::white);
+        return made;
+    });
     const auto path = Path(static_cast<int>(state.range(0)), size, kSegments);
     QPainter painter(&image);
     painter.setPen(PenOf(state));

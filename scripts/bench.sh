@@ -123,8 +123,10 @@ stop() {
 row() {
     awk -v figure="$1" -v ours="$2" -v peer="$3" -v theirs="$4" -v goal="$5" 'BEGIN {
         r = ours / theirs
+        shown = verdict = ""
+        if (goal > 0) { shown = sprintf("≤ %g×", goal); verdict = r <= goal ? "met" : "missed" }
         printf "| %s | %.0f µs | %s | %.0f µs | %.2f× | %s | %s |\n", figure, ours, peer, theirs, r,
-            goal > 0 ? sprintf("≤ %g×", goal) : "", goal > 0 ? (r <= goal ? "met" : "missed") : ""
+            shown, verdict
     }'
 }
 
