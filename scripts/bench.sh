@@ -162,10 +162,21 @@ kb_ours=$(of "${start_rss[ours]}") kb_peer=$(of "${start_rss[peer]}")
 # pass starts them anew, as the titles they are found by change with the first move.
 rounds=$((quick ? 1 : 10))
 moves=$((quick ? 20 : 90))
+latency=$scratch/latency
+# The figures of the window titled $1 in the last pass.
+side() { awk -v t="$1" '$1 == t { print $3 }' "$latency"; }
+# The ratios of each round's medians in the last pass, ours to the window titled $1: the
+# lowest and the highest.
+spread() {
+    for r in $(seq 0 $((rounds - 1))); do
+        o=$(awk -v r="$r" '$1 == "Form1" && $2 == r { print $3 }' "$latency" | median)
+        p=$(awk -v t="$1" -v r="$r" '$1 == t && $2 == r { print $3 }' "$latency" | median)
+        awk -v o="$o" -v p="$p" 'BEGIN { printf "%.3f\n", o / p }'
+    done | sort -n | sed -n '1p;$p' | paste -sd ' '
+}
 latency_rows=$scratch/latency_rows
 : >"$latency_rows"
 for pace in back-to-back 16; do
-    latency=$scratch/latency
     launch "$program"
     ours_pid=$pid
     launch "$bin/freehand_widget"
@@ -179,15 +190,6 @@ for pace in back-to-back 16; do
     "$bin/input_latency" "${gap[@]}" "$moves" "$rounds" Form1 freehand titled_freehand xcb_freehand \
         >"$latency"
     for p in "$ours_pid" "$peer_pid" "$titled_pid" "$floor_pid"; do stop "$p"; done
-    side() { awk -v t="$1" '$1 == t { print $3 }' "$latency"; }
-    # The ratios of each round's medians, ours to the side $1, lowest and highest.
-    spread() {
-        for r in $(seq 0 $((rounds - 1))); do
-            o=$(awk -v r="$r" '$1 == "Form1" && $2 == r { print $3 }' "$latency" | median)
-            p=$(awk -v t="$1" -v r="$r" '$1 == t && $2 == r { print $3 }' "$latency" | median)
-            awk -v o="$o" -v p="$p" 'BEGIN { printf "%.3f\n", o / p }'
-        done | sort -n | sed -n '1p;$p' | paste -sd ' '
-    }
     if [[ $pace == 16 ]]; then at=", a move every 16 ms"; else at=""; fi
     median_ours=$(side Form1 | median) p99_ours=$(side Form1 | percentile 99)
     for peer in freehand titled_freehand; do
