@@ -16,8 +16,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "MemoryFloor.h"
 #include "Report.h"
 #include "Scene.h"
 #include "components/Canvas.h"
@@ -155,16 +157,26 @@ void Compose(benchmark::State& state) {
 }
 BENCHMARK(Compose)->Name("Repaint/ComposeLayers")->Apply(Sizes);
 
-// The limit: every pixel of the frame moved once.
-void Memcpy(benchmark::State& state) {
-    const auto pixels = static_cast<std::size_t>(state.range(0) * state.range(1));
-    std::vector<Pixel> from(pixels, 0xFF102030u), to(pixels, 0);
+// The limit: every pixel of the frame moved once, between two blocks on huge pages, so that
+// no walk of the page tables counts. Once by memcpy, which keeps a small frame in the caches,
+// and once with stores that bypass them, which a large frame gains by; the floor is the faster.
+template <bool streaming>
+void FrameCopy(benchmark::State& state) {
+    const auto bytes = static_cast<std::size_t>(state.range(0) * state.range(1)) * sizeof(Pixel);
+    const std::unique_ptr<void, decltype(&std::free)> from(FreshHugePageBlock(bytes), &std::free),
+        to(FreshHugePageBlock(bytes), &std::free);
+    std::memset(from.get(), 0x30, bytes);
+    std::memset(to.get(), 0, bytes);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), pixels * sizeof(Pixel));
+        if constexpr (streaming)
+            StreamCopy(to.get(), from.get(), bytes);
+        else
+            std::memcpy(to.get(), from.get(), bytes);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(Memcpy)->Name("Repaint/memcpy")->Apply(Sizes);
+BENCHMARK(FrameCopy<false>)->Name("Repaint/HugePageMemcpy")->Apply(Sizes);
+BENCHMARK(FrameCopy<true>)->Name("Repaint/HugePageStreamCopy")->Apply(Sizes);
 
 // What a Qt program would keep: each layer with an alpha channel in place of its see-through
 // colour, made once, then drawn over the background with the painter.
@@ -264,23 +276,25 @@ const bool onX = [] {
 }();
 
 const bool declared = [] {
-    for (auto [size, label] : {std::pair{"501/235", "501 × 235"}, {"3840/2160", "3840 × 2160"}}) {
-        const bool large = size == std::string("3840/2160");
+    for (auto [sizeName, label] :
+         {std::pair{"501/235", "501 × 235"}, {"3840/2160", "3840 × 2160"}}) {
+        const std::string size = sizeName;
         std::string figure = std::string("Whole repaint to the backing store, ") + label;
         std::string ours = std::string("Repaint/Form/") + size;
         AddComparison({figure,
                        {{ours, std::string("Repaint/QPainter/") + size, ""}},
                        "QPainter, three layers, same backing store",
                        0.8});
-        AddComparison({figure,
-                       {{ours, std::string("Repaint/memcpy/") + size, ""}},
-                       "memcpy of the frame",
-                       large ? 1.2 : 0.0});
+        // The row shows the larger ratio: that to the faster of the two copies.
+        auto floor = [&](const std::string& who) {
+            return std::vector<Pairing>{{who, "Repaint/HugePageMemcpy/" + size, ""},
+                                        {who, "Repaint/HugePageStreamCopy/" + size, ""}};
+        };
+        const char* floorLabel =
+            "copy of the frame on huge pages, the faster of memcpy and cache-bypassing stores";
+        AddComparison({figure, floor(ours), floorLabel, 1.0});
         AddComparison({std::string("Composite in the pixel core alone, ") + label,
-                       {{std::string("Repaint/ComposeLayers/") + size,
-                         std::string("Repaint/memcpy/") + size, ""}},
-                       "memcpy of the frame",
-                       0});
+                       floor("Repaint/ComposeLayers/" + size), floorLabel, 0});
     }
     AddComparison({"Whole repaint to the screen on Xvfb, flush and the server's copy, 501 × 235",
                    {{"Screen/Form/501/235", "Screen/QPainter/501/235", ""}},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BmpBuilder.h"
+#include "MemoryFloor.h"
 #include "Report.h"
 #include "core/BmpReader.h"
 #include "core/PixelMemory.h"
@@ -137,6 +138,21 @@ void FreshAndMemcpy(benchmark::State& state) {
 }
 BENCHMARK(FreshAndMemcpy)->Name("Decode/FreshAndMemcpy")->Apply(Kinds);
 
+// The decode's memory path, which no decoder of a fresh picture can beat: a fresh block for
+// the picture, as ours gets it, and every byte of it written once by stores that bypass the
+// caches, as nothing reads it again before it is shown.
+void FreshStreamed(benchmark::State& state) {
+    const std::size_t bytes = std::size_t{kSide} * kSide * sizeof(Pixel);
+    for (auto _ : state) {
+        void* block = FreshHugePageBlock(bytes);
+        StreamFill(block, bytes, 0x5A);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+        std::free(block);
+    }
+}
+BENCHMARK(FreshStreamed)->Name("Decode/FreshStreamed")->Unit(benchmark::kMillisecond);
+
 double NanosecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
         .count();
@@ -230,6 +246,12 @@ const bool declared = [] {
                        "a fresh picture and memcpy of the file into it",
                        kind == k24Bit ? 1.1 : 0.0});
     }
+    const double memoryPathGoals[] = {1.0, 1.3, 0};
+    for (int kind : {k24Bit, k8Bit, kRle8})
+        AddComparison({std::string("Decode 4096², ") + kLabels[kind] + PagePolicy(),
+                       {{"Decode/DecodeBmp/" + std::to_string(kind), "Decode/FreshStreamed", ""}},
+                       "its memory path: a fresh block, every byte written by streaming stores",
+                       memoryPathGoals[kind]});
     for (const char* series : {"Tail/4096", "Tail/8192", "Reload/4096"}) {
         const std::string name = std::string("Decode/") + series;
         const std::string side = name.substr(name.size() - 4);

@@ -1,6 +1,10 @@
 // What a Qt programmer would write for freehand drawing: a white image in a window of the
 // program's size, a painter opened on it for each move, and a repaint of what the segment
 // touched. The pen is black and one pixel wide, as the program's is before Init.
+// With --title it also shows the pointer's position in its title on every move, as the
+// program does, under the title "titled_freehand" until the first.
+//
+//     freehand_widget [--title]
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -12,10 +16,10 @@ namespace {
 
 class Freehand : public QWidget {
 public:
-    Freehand() : image_(501, 235, QImage::Format_RGB32) {
+    explicit Freehand(bool titled) : image_(501, 235, QImage::Format_RGB32), titled_(titled) {
         image_.fill(Qt::white);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setWindowTitle("freehand");
+        setWindowTitle(titled ? "titled_freehand" : "freehand");
         resize(image_.size());
     }
 
@@ -30,6 +34,7 @@ protected:
         painter.end();
         update(QRect(last_, at).normalized().adjusted(-1, -1, 1, 1));
         last_ = at;
+        if (titled_) setWindowTitle(QString::number(at.x()) + ", " + QString::number(at.y()));
     }
     void paintEvent(QPaintEvent* event) override {
         QPainter(this).drawImage(event->rect(), image_, event->rect());
@@ -37,14 +42,17 @@ protected:
 
 private:
     QImage image_;
+    bool titled_;
     QPoint last_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Read before the toolkit takes the options it knows out of the arguments.
+    const bool titled = argc > 1 && QByteArray(argv[1]) == "--title";
     QApplication app(argc, argv);
-    Freehand window;
+    Freehand window(titled);
     window.show();
     return QApplication::exec();
 }

@@ -3,8 +3,11 @@
 // is black on the display is one figure. Prints one figure a line: the window's title, the
 // round and the microseconds.
 //
-//     input_latency MOVES ROUNDS TITLE...
+//     input_latency [--gap MS] MOVES ROUNDS TITLE...
 //
+// Back to back, each move follows as soon as the last one showed; with --gap, a move every
+// MS milliseconds, as a hand moves the pointer, so that a program is idle again when the next
+// comes, unless the last took longer.
 // The windows are the top-level ones with these titles, all open at once. Each round strokes
 // over every window in turn, in an order shuffled afresh, MOVES moves each, so that a slow
 // spell of the machine falls on all of them alike. The stroke runs back and forth in rows
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -64,7 +68,7 @@ struct Stroke {
 
 // Strokes `moves` moves over the window, after a few that are not counted; returns how many
 // never showed.
-int StrokeRound(Display* x, Stroke& s, int round, int moves) {
+int StrokeRound(Display* x, Stroke& s, int round, int moves, Clock::duration gap) {
     // Rows 4 pixels apart between x = 40 and 400, moves of 4 pixels along them.
     constexpr int kLeft = 40, kRight = 400, kStep = 4;
     XRaiseWindow(x, s.window);
@@ -95,6 +99,7 @@ int StrokeRound(Display* x, Stroke& s, int round, int moves) {
         if (!shown) ++failures;
         if (i >= kWarmUp) std::printf("%s %d %.1f\n", s.title.c_str(), round, us);
         s.px = nx, s.py = ny;
+        std::this_thread::sleep_until(start + gap);
     }
     XTestFakeButtonEvent(x, 1, False, CurrentTime);
     XSync(x, False);
@@ -102,8 +107,13 @@ int StrokeRound(Display* x, Stroke& s, int round, int moves) {
 }
 
 int main(int argc, char** argv) {
+    Clock::duration gap{};
+    if (argc > 2 && std::strcmp(argv[1], "--gap") == 0) {
+        gap = std::chrono::milliseconds(std::atoi(argv[2]));
+        argc -= 2, argv += 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: input_latency MOVES ROUNDS TITLE...\n");
+        std::fprintf(stderr, "usage: input_latency [--gap MS] MOVES ROUNDS TITLE...\n");
         return 2;
     }
     const int moves = std::atoi(argv[1]);
@@ -133,7 +143,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::shuffle(order.begin(), order.end(), random);
-        for (std::size_t i : order) failures += StrokeRound(x, strokes[i], round, moves);
+        for (std::size_t i : order) failures += StrokeRound(x, strokes[i], round, moves, gap);
     }
     XCloseDisplay(x);
     if (failures) std::fprintf(stderr, "input_latency: %d moves never showed\n", failures);

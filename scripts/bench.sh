@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the pixel core and the whole stack beside their
-# peers, the sprite's timer, and the whole program under Xvfb beside a minimal Qt window and
-# beside a plain Qt freehand widget.
+# peers and the physical floors, the sprite's timer, and the whole program under Xvfb beside a
+# minimal Qt window and a bare X window, and beside plain Qt freehand widgets and an X client
+# that draws with no toolkit.
 # Prints one table of figures and ratios on stdout; progress goes to stderr.
 # Usage: scripts/bench.sh [--quick] [--build DIR]
 #   --quick      short runs, to see that every tool works; the figures mean nothing then, and
@@ -31,7 +32,7 @@ if ((configure)); then
 fi
 log "building in $build"
 cmake --build "$build" --target spritesketch spritesketch_bench timer_cadence minimal_window \
-    window_probe freehand_widget input_latency animation_floor >&2
+    bare_window window_probe freehand_widget xcb_freehand input_latency animation_floor >&2
 build=$(cd "$build" && pwd)
 bin=$build/bench
 program=$build/app/spritesketch
@@ -117,52 +118,99 @@ stop() {
     echo "process $1 did not end within 5 s" >&2
     exit 1
 }
-# The two sides of a comparison, in random order.
-sides() { printf '%s\n' peer ours | shuf; }
+# A row of the table from two figures in microseconds: figure, ours, the peer, the peer's and
+# the largest ratio that counts as met (0 for none).
+row() {
+    awk -v figure="$1" -v ours="$2" -v peer="$3" -v theirs="$4" -v goal="$5" 'BEGIN {
+        r = ours / theirs
+        shown = verdict = ""
+        if (goal > 0) { shown = sprintf("≤ %g×", goal); verdict = r <= goal ? "met" : "missed" }
+        printf "| %s | %.0f µs | %s | %.0f µs | %.2f× | %s | %s |\n", figure, ours, peer, theirs, r,
+            shown, verdict
+    }'
+}
 
+# Start-up, ours beside the minimal Qt window and the bare X window, in an order shuffled afresh
+# each run.
 runs=$((quick ? 1 : 9))
-ours_ms=() peer_ms=() ours_paint=() peer_paint=() ours_rss=() peer_rss=()
+declare -A start_ms start_paint start_rss
 for _ in $(seq "$runs"); do
-    for who in $(sides); do
-        if [[ $who == ours ]]; then launch --painted "$program"; else
-            launch --painted "$bin/minimal_window"; fi
+    for who in $(printf '%s\n' ours peer floor | shuf); do
+        case $who in
+            ours) launch --painted "$program" ;;
+            peer) launch --painted "$bin/minimal_window" ;;
+            floor) launch --painted "$bin/bare_window" ;;
+        esac
         sleep 1
         kb=$(rss_kb "$pid")
         stop "$pid"
-        if [[ $who == ours ]]; then ours_ms+=("$ms") ours_paint+=("$paint_ms") ours_rss+=("$kb"); else
-            peer_ms+=("$ms") peer_paint+=("$paint_ms") peer_rss+=("$kb"); fi
+        start_ms[$who]+="$ms " start_paint[$who]+="$paint_ms " start_rss[$who]+="$kb "
     done
 done
-ms_ours=$(printf '%s\n' "${ours_ms[@]}" | median)
-ms_peer=$(printf '%s\n' "${peer_ms[@]}" | median)
-paint_ours=$(printf '%s\n' "${ours_paint[@]}" | median)
-paint_peer=$(printf '%s\n' "${peer_paint[@]}" | median)
-kb_ours=$(printf '%s\n' "${ours_rss[@]}" | median)
-kb_peer=$(printf '%s\n' "${peer_rss[@]}" | median)
+of() { tr ' ' '\n' <<<"$1" | grep . | median; }
+ms_ours=$(of "${start_ms[ours]}") ms_peer=$(of "${start_ms[peer]}") ms_floor=$(of "${start_ms[floor]}")
+paint_ours=$(of "${start_paint[ours]}") paint_peer=$(of "${start_paint[peer]}")
+paint_floor=$(of "${start_paint[floor]}")
+kb_ours=$(of "${start_rss[ours]}") kb_peer=$(of "${start_rss[peer]}")
 
-# From the pointer to the screen: moves with the button held, over ours and over the freehand
-# widget, both open at once, in rounds that take the two in an order shuffled afresh; the moves
-# of each side are pooled, enough of them that the 99th percentile is not one slow spell of the
-# machine, and each round's ratio of the medians shows how far one round strays from another.
+# From the pointer to the screen: moves with the button held, over ours, over the freehand
+# widget without a title and with one set on every move as ours does, and over the X client
+# that draws with no toolkit, all open at once, in rounds that take them in an order shuffled
+# afresh; the moves of each side are pooled, enough of them that the 99th percentile is not one
+# slow spell of the machine, and each round's ratio of the medians shows how far one round
+# strays from another. Once back to back, and once a move every 16 ms, as a hand moves; each
+# pass starts them anew, as the titles they are found by change with the first move.
 rounds=$((quick ? 1 : 10))
 moves=$((quick ? 20 : 90))
 latency=$scratch/latency
-launch "$program"
-ours_pid=$pid
-launch "$bin/freehand_widget"
-peer_pid=$pid
-"$bin/input_latency" "$moves" "$rounds" Form1 freehand >"$latency"
-stop "$ours_pid"
-stop "$peer_pid"
+# The figures of the window titled $1 in the last pass.
 side() { awk -v t="$1" '$1 == t { print $3 }' "$latency"; }
-us_ours=$(side Form1 | median) us_peer=$(side freehand | median)
-p99_ours=$(side Form1 | percentile 99) p99_peer=$(side freehand | percentile 99)
-round_ratios=$(for r in $(seq 0 $((rounds - 1))); do
-    o=$(awk -v r="$r" '$1 == "Form1" && $2 == r { print $3 }' "$latency" | median)
-    p=$(awk -v r="$r" '$1 == "freehand" && $2 == r { print $3 }' "$latency" | median)
-    awk -v o="$o" -v p="$p" 'BEGIN { printf "%.3f\n", o / p }'
-done | sort -n)
-ratio_low=$(head -n 1 <<<"$round_ratios") ratio_high=$(tail -n 1 <<<"$round_ratios")
+# The ratios of each round's medians in the last pass, ours to the window titled $1: the
+# lowest and the highest.
+spread() {
+    for r in $(seq 0 $((rounds - 1))); do
+        o=$(awk -v r="$r" '$1 == "Form1" && $2 == r { print $3 }' "$latency" | median)
+        p=$(awk -v t="$1" -v r="$r" '$1 == t && $2 == r { print $3 }' "$latency" | median)
+        awk -v o="$o" -v p="$p" 'BEGIN { printf "%.3f\n", o / p }'
+    done | sort -n | sed -n '1p;$p' | paste -sd ' '
+}
+latency_rows=$scratch/latency_rows
+: >"$latency_rows"
+for pace in back-to-back 16; do
+    launch "$program"
+    ours_pid=$pid
+    launch "$bin/freehand_widget"
+    peer_pid=$pid
+    launch "$bin/freehand_widget" --title
+    titled_pid=$pid
+    launch "$bin/xcb_freehand"
+    floor_pid=$pid
+    gap=()
+    [[ $pace == 16 ]] && gap=(--gap 16)
+    "$bin/input_latency" "${gap[@]}" "$moves" "$rounds" Form1 freehand titled_freehand xcb_freehand \
+        >"$latency"
+    for p in "$ours_pid" "$peer_pid" "$titled_pid" "$floor_pid"; do stop "$p"; done
+    if [[ $pace == 16 ]]; then at=", a move every 16 ms"; else at=""; fi
+    median_ours=$(side Form1 | median) p99_ours=$(side Form1 | percentile 99)
+    for peer in freehand titled_freehand; do
+        if [[ $peer == freehand ]]; then
+            label="QImage and QPainter freehand widget, no title"
+            goal=$([[ $pace == 16 ]] && echo 0 || echo 0.85) goal99=$goal
+        else
+            label="the same, a title on every move"
+            goal=0.6 goal99=0.75
+        fi
+        row "Input to screen, median$at" "$median_ours" "$label" "$(side "$peer" | median)" "$goal"
+        row "Input to screen, 99th percentile$at" "$p99_ours" "$label" \
+            "$(side "$peer" | percentile 99)" "$goal99"
+        read -r low high <<<"$(spread "$peer")"
+        printf '| Input to screen, median%s, spread of %d rounds | | %s | | %.2f to %.2f× | | |\n' \
+            "$at" "$rounds" "$label" "$low" "$high"
+    done
+    goal=$([[ $pace == 16 ]] && echo 0 || echo 1.7)
+    row "Input to screen, median$at" "$median_ours" "X client with no toolkit, the server draws" \
+        "$(side xcb_freehand | median)" "$goal"
+done >>"$latency_rows"
 
 # CPU over a stretch of `seconds`, idle, and then over `moving` while the sprite moves after a
 # click on Init, beside the floor for that.
@@ -200,23 +248,21 @@ cpu_floor=$(($(cpu_ns "$floor") - floor_cpu0)) wake_floor=$(($(wakeups "$floor")
 stop "$ours"
 stop "$floor"
 
-awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v kb_ours="$kb_ours" -v kb_peer="$kb_peer" \
-    -v idle="$cpu_idle" -v anim="$cpu_anim" -v wake_idle="$wake_idle" -v wake_anim="$wake_anim" \
-    -v cpu_floor="$cpu_floor" -v wake_floor="$wake_floor" -v moving="$moving" \
-    -v seconds="$seconds" -v us_ours="$us_ours" -v us_peer="$us_peer" -v p99_ours="$p99_ours" \
-    -v p99_peer="$p99_peer" -v paint_ours="$paint_ours" -v paint_peer="$paint_peer" \
-    -v rounds="$rounds" -v ratio_low="$ratio_low" -v ratio_high="$ratio_high" 'BEGIN {
-    peer = "QImage and QPainter freehand widget"
-    r = us_ours / us_peer
-    printf "| Input to screen, median | %.0f µs | %s | %.0f µs | %.2f× | ≤ 0.85× | %s |\n", us_ours, peer, us_peer, r, r <= 0.85 ? "met" : "missed"
-    r = p99_ours / p99_peer
-    printf "| Input to screen, 99th percentile | %.0f µs | %s | %.0f µs | %.2f× | ≤ 0.85× | %s |\n", p99_ours, peer, p99_peer, r, r <= 0.85 ? "met" : "missed"
-    printf "| Input to screen, median, spread of %d rounds | | %s | | %.2f to %.2f× | | |\n", rounds, peer, ratio_low, ratio_high
+cat "$latency_rows" >>"$rows"
+awk -v ms_ours="$ms_ours" -v ms_peer="$ms_peer" -v ms_floor="$ms_floor" -v kb_ours="$kb_ours" \
+    -v kb_peer="$kb_peer" -v idle="$cpu_idle" -v anim="$cpu_anim" -v wake_idle="$wake_idle" \
+    -v wake_anim="$wake_anim" -v cpu_floor="$cpu_floor" -v wake_floor="$wake_floor" \
+    -v moving="$moving" -v seconds="$seconds" -v paint_ours="$paint_ours" \
+    -v paint_peer="$paint_peer" -v paint_floor="$paint_floor" 'BEGIN {
+    peer = "minimal Qt 6 window, one button, the same bus setting"
+    bare = "bare X window, mapped, a mark painted on its first exposure"
     r = ms_ours / ms_peer
-    printf "| Start to mapped window | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.05× | %s |\n", ms_ours, ms_peer, r, r <= 1.05 ? "met" : "missed"
+    printf "| Start to mapped window | %.1f ms | %s | %.1f ms | %.2f× | ≤ 1.05× | %s |\n", ms_ours, peer, ms_peer, r, r <= 1.05 ? "met" : "missed"
+    printf "| Start to mapped window | %.1f ms | %s | %.1f ms | %.2f× | | |\n", ms_ours, bare, ms_floor, ms_ours / ms_floor
     r = paint_ours / paint_peer
-    printf "| Start to first painted frame | %.1f ms | minimal Qt 6 window, one button | %.1f ms | %.2f× | ≤ 1.05× | %s |\n", paint_ours, paint_peer, r, r <= 1.05 ? "met" : "missed"
-    printf "| Resident memory after start | %.1f MB | minimal Qt 6 window, one button | %.1f MB | %.2f× | ≤ 35 MB | %s |\n", kb_ours / 1024, kb_peer / 1024, kb_ours / kb_peer, kb_ours / 1024 <= 35 ? "met" : "missed"
+    printf "| Start to first painted frame | %.1f ms | %s | %.1f ms | %.2f× | ≤ 1.0× | %s |\n", paint_ours, peer, paint_peer, r, r <= 1.0 ? "met" : "missed"
+    printf "| Start to first painted frame | %.1f ms | %s | %.1f ms | %.2f× | | |\n", paint_ours, bare, paint_floor, paint_ours / paint_floor
+    printf "| Resident memory after start | %.1f MB | %s | %.1f MB | %.2f× | ≤ 35 MB | %s |\n", kb_ours / 1024, peer, kb_peer / 1024, kb_ours / kb_peer, kb_ours / 1024 <= 35 ? "met" : "missed"
     a = anim / (moving * 1e7); f = cpu_floor / (moving * 1e7); r = anim / cpu_floor
     printf "| CPU while the sprite moves, %d s, all threads | %.3f %% of a core, %.1f wakeups/s | QTimer and update() of 30 × 20 at 10 Hz | %.3f %%, %.1f wakeups/s | %.2f× | ≤ 1.1× | %s |\n", moving, a, wake_anim / moving, f, wake_floor / moving, r, r <= 1.1 ? "met" : "missed"
     i = idle / (seconds * 1e7)
