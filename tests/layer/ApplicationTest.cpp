@@ -590,6 +590,40 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     // What a window manager offers for the box is tested under one, end to end.
 }
 
+struct BoxKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class ErrorBoxKeyTest : public testing::TestWithParam<BoxKeyCase> {};
+
+// Where no window manager takes the keys, the box has them: each way the program's own windows
+// close closes the box too. A key that leaves it open is answered with OK after a while.
+TEST_P(ErrorBoxKeyTest, ClosesTheBox) {
+    TheDesktop().SetBox(nullptr);
+    bool closedByKey = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QTest::keyClick(box->windowHandle(), GetParam().key, GetParam().modifiers);
+        QTimer::singleShot(200, [&] {
+            auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            closedByKey = !open;
+            if (open) open->button(QMessageBox::Ok)->click();
+        });
+    });
+    Application->ShowException(Exception("boom"));
+    TheDesktop().SetBox(NoteBox);
+    Pump(250);
+    EXPECT_TRUE(closedByKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ErrorBoxKeyTest,
+                         testing::Values(BoxKeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier},
+                                         BoxKeyCase{"AltF4", Qt::Key_F4, Qt::AltModifier}),
+                         CaseName());
+
 // Out of memory while reporting out of memory: the report needs no more than is left.
 struct OutOfMemoryCase {
     const char* name;
