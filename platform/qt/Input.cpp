@@ -44,9 +44,20 @@ TPoint PixelHolding(QPointF logical) {
     return {PixelHolding(logical.x()), PixelHolding(logical.y())};
 }
 
-TPoint PointOf(const QMouseEvent& event, const QWidget& receiver) {
+QPointF PositionInWindow(const QMouseEvent& event, const QWidget& receiver) {
     // The event's own position is rounded to the nearest logical pixel; its position in the
-    // window is not.
+    // window is not. Except once: the first move after the pointer has left a control over
+    // which a button was released comes with a position in the window that is no place at all
+    // (-1, -1), while its own position is right. Rounding never moves it a whole pixel, so a
+    // position in the window further away than that is taken for such a one.
+    const QPointF offset(receiver.mapTo(receiver.window(), QPoint(0, 0)));
+    const QPointF inWindow = event.scenePosition();
+    const QPointF own = event.position() + offset;
+    if (std::abs(inWindow.x() - own.x()) > 1 || std::abs(inWindow.y() - own.y()) > 1) return own;
+    return inWindow;
+}
+
+TPoint PointOf(const QMouseEvent& event, const QWidget& receiver) {
     const QPoint offset = receiver.mapTo(receiver.window(), QPoint(0, 0));
-    return PixelHolding(event.scenePosition() - QPointF(offset));
+    return PixelHolding(PositionInWindow(event, receiver) - QPointF(offset));
 }
