@@ -60,9 +60,11 @@ void FormWindow::Show(int showCommand) {
     }
 }
 
+// By the same origin that the pointer's screen position is given from, never Qt's mapping,
+// which goes through device pixels and rounds on the way back.
 TPoint FormWindow::ScreenToClient(TPoint screen) const {
-    const QPoint p = mapFromGlobal(QPoint(screen.X, screen.Y));
-    return {p.x(), p.y()};
+    const QPoint origin = WindowOrigin(*this);
+    return {screen.X - origin.x(), screen.Y - origin.y()};
 }
 
 void FormWindow::SetFont(const String& name, std::int32_t pixelHeight) {
