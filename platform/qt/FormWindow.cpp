@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTabletEvent>
 #include <utility>
 
 #include "components/Form.h"
@@ -197,6 +198,37 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     Application->Deliver(TApplication::Delivery::Event, [&] {
         form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this));
     });
+}
+
+// A pen draws as the left button does: the tip's touch is the press, its moves while it touches
+// are moves, lifting it is the release. Taken here rather than left for Qt to make mouse input
+// of, which would turn the pen's own buttons into the mouse's: its pressure, tilt and buttons
+// change nothing (a button pressed or let go while the tip touches is one more move), and a pen
+// that hovers without touching moves nothing. Over a control, until the tip touches the surface,
+// it is the control's, for Qt to make mouse input of.
+void FormWindow::tabletEvent(QTabletEvent* event) {
+    const bool tip = event->button() == Qt::LeftButton;
+    if (!penDown_ && childAt(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    NotePointer(*event, *this);
+    if (event->type() == QEvent::TabletPress && tip) {
+        penDown_ = true;
+        Application->Deliver(TApplication::Delivery::Event, [&] {
+            form_.DispatchMouseDown(mbLeft, ShiftOf(*event), PointOf(*event, *this));
+        });
+    } else if (event->type() == QEvent::TabletRelease && tip) {
+        penDown_ = false;
+        Application->Deliver(TApplication::Delivery::Event, [&] {
+            form_.DispatchMouseUp(mbLeft, ShiftOf(*event), PointOf(*event, *this));
+        });
+    } else if (event->buttons() & Qt::LeftButton) {
+        Application->Deliver(TApplication::Delivery::Event, [&] {
+            form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event, *this));
+        });
+    }
 }
 
 // Alt+F4 closes the window as the system menu's Close does. Where a window manager keeps these

@@ -36,6 +36,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -49,4 +50,5 @@ private:
     QElapsedTimer sinceTitle_;  // since a title last went to the window system
     QTimer titleTimer_;         // until the next one may go
     core::Bitmap frame_;        // only where the backing store cannot be painted in place
+    bool penDown_ = false;      // a pen's tip touches since it touched the surface
 };

@@ -76,7 +76,7 @@ QPoint WindowOrigin(const QWidget& window) {
     return window.mapToGlobal(QPoint(0, 0));
 }
 
-void NotePointer(const QMouseEvent& event, const QWidget& receiver) {
+void NotePointer(const QSinglePointEvent& event, const QWidget& receiver) {
     // The event's global position is rounded too; the window's place on the screen is whole.
     const QPoint origin = WindowOrigin(*receiver.window());
     const TPoint inWindow = PixelHolding(PositionInWindow(event, receiver));

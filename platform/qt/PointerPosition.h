@@ -12,7 +12,7 @@ bool PointerPosition(TPoint* point);
 
 // Remembers where the pointer was last seen over `receiver`, for PointerPosition where the
 // window system cannot be asked.
-void NotePointer(const QMouseEvent& event, const QWidget& receiver);
+void NotePointer(const QSinglePointEvent& event, const QWidget& receiver);
 
 // The place of a window's client area on the screen, in logical pixels: a screen position in
 // the window is this plus the position in the window, both ways.
