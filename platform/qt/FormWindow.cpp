@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTabletEvent>
+#include <QTouchEvent>
 #include <utility>
 
 #include "components/Form.h"
@@ -35,6 +36,7 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
     [[maybe_unused]] static const bool accessible =
         (QAccessible::installFactory(FormWindowAccessible), true);
     setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     titleTimer_.setSingleShot(true);
@@ -141,6 +143,16 @@ void FormWindow::PostTitle() {
 }
 
 bool FormWindow::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            TouchEvent(static_cast<QTouchEvent*>(event));
+            return true;
+        default:
+            break;
+    }
     if (event->type() != kTitleEvent) return QWidget::event(event);
     if (pendingTitle_) {
         setWindowTitle(*std::exchange(pendingTitle_, std::nullopt));
@@ -198,6 +210,57 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     Application->Deliver(TApplication::Delivery::Event, [&] {
         form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this));
     });
+}
+
+// A finger draws as the left button does: its touch is the press, its moves are moves, lifting
+// it is the release; only the first finger counts while it touches. Taken here rather than left
+// for Qt to make mouse input of, which would round the contact point to the nearest logical
+// pixel. Over a control, a touch that begins there is the control's, for Qt to make mouse input
+// of.
+void FormWindow::TouchEvent(QTouchEvent* event) {
+    if (event->type() == QEvent::TouchCancel) {
+        finger_.reset();
+        event->accept();
+        return;
+    }
+    if (event->type() == QEvent::TouchBegin && !event->points().isEmpty()) {
+        const QEventPoint& first = event->points().front();
+        if (childAt(first.position().toPoint())) {
+            event->ignore();
+            return;
+        }
+        finger_ = first.id();
+    }
+    event->accept();
+    if (!finger_) return;
+    for (const QEventPoint& point : event->points()) {
+        if (point.id() != *finger_) continue;
+        const QPointF at = point.position();
+        NotePointerAt(at, *this);
+        TShiftState shift = ShiftOf(*event);
+        switch (point.state()) {
+            case QEventPoint::State::Pressed:
+                shift.Flags |= ssLeft;
+                Application->Deliver(TApplication::Delivery::Event, [&] {
+                    form_.DispatchMouseDown(mbLeft, shift, PixelHolding(at));
+                });
+                break;
+            case QEventPoint::State::Updated:
+                shift.Flags |= ssLeft;
+                Application->Deliver(TApplication::Delivery::Event,
+                                     [&] { form_.DispatchMouseMove(shift, PixelHolding(at)); });
+                break;
+            case QEventPoint::State::Released:
+                finger_.reset();
+                Application->Deliver(TApplication::Delivery::Event, [&] {
+                    form_.DispatchMouseUp(mbLeft, shift, PixelHolding(at));
+                });
+                break;
+            default:
+                break;
+        }
+        return;
+    }
 }
 
 // A pen draws as the left button does: the tip's touch is the press, its moves while it touches

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTouchEvent>
 #include <QWidget>
 #include <optional>
 
@@ -43,12 +44,14 @@ protected:
 
 private:
     std::optional<core::PixelRows> BackingStorePixels();
+    void TouchEvent(QTouchEvent* event);
     void PostTitle();
 
     TCustomForm& form_;
     std::optional<QString> pendingTitle_;
-    QElapsedTimer sinceTitle_;  // since a title last went to the window system
-    QTimer titleTimer_;         // until the next one may go
-    core::Bitmap frame_;        // only where the backing store cannot be painted in place
-    bool penDown_ = false;      // a pen's tip touches since it touched the surface
+    QElapsedTimer sinceTitle_;   // since a title last went to the window system
+    QTimer titleTimer_;          // until the next one may go
+    core::Bitmap frame_;         // only where the backing store cannot be painted in place
+    bool penDown_ = false;       // a pen's tip touches since it touched the surface
+    std::optional<int> finger_;  // the finger that draws, while it touches
 };

@@ -77,10 +77,14 @@ QPoint WindowOrigin(const QWidget& window) {
 }
 
 void NotePointer(const QSinglePointEvent& event, const QWidget& receiver) {
+    NotePointerAt(PositionInWindow(event, receiver), *receiver.window());
+}
+
+void NotePointerAt(QPointF inWindow, const QWidget& window) {
     // The event's global position is rounded too; the window's place on the screen is whole.
-    const QPoint origin = WindowOrigin(*receiver.window());
-    const TPoint inWindow = PixelHolding(PositionInWindow(event, receiver));
-    lastPointer = {origin.x() + inWindow.X, origin.y() + inWindow.Y};
+    const QPoint origin = WindowOrigin(window);
+    const TPoint pixel = PixelHolding(inWindow);
+    lastPointer = {origin.x() + pixel.X, origin.y() + pixel.Y};
     pointerSeen = true;
 }
 

@@ -13,6 +13,8 @@ bool PointerPosition(TPoint* point);
 // Remembers where the pointer was last seen over `receiver`, for PointerPosition where the
 // window system cannot be asked.
 void NotePointer(const QSinglePointEvent& event, const QWidget& receiver);
+// The same for a position in `window` in logical pixels, fractions and all.
+void NotePointerAt(QPointF inWindow, const QWidget& window);
 
 // The place of a window's client area on the screen, in logical pixels: a screen position in
 // the window is this plus the position in the window, both ways.

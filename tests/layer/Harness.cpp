@@ -4,9 +4,9 @@
 #include "components/WindowSystem.h"
 #include "qt/QtWindowSystem.h"
 
-#include <QPointingDevice>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
+#include <QPointingDevice>
 
 std::vector<ShownBox>& ShownBoxes() {
     static std::vector<ShownBox> boxes;
@@ -68,16 +68,17 @@ void Mouse::Send(Step step, QPointF local, Qt::MouseButton button) {
         case InputKind::Mouse: {
             static const QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseMove,
                                                  QEvent::MouseButtonRelease};
-            qt_handleMouseEvent(window_, local, global, held_, step == kMove ? Qt::NoButton : button,
-                                types[step], Qt::NoModifier, timestamp);
+            qt_handleMouseEvent(window_, local, global, held_,
+                                step == kMove ? Qt::NoButton : button, types[step], Qt::NoModifier,
+                                timestamp);
             break;
         }
         case InputKind::Touch: {
             // A finger that does not touch is nowhere.
             if (step == kMove && !fingers_.count(0)) break;
-            static const QEventPoint::State states[] = {
-                QEventPoint::State::Pressed, QEventPoint::State::Updated,
-                QEventPoint::State::Released};
+            static const QEventPoint::State states[] = {QEventPoint::State::Pressed,
+                                                        QEventPoint::State::Updated,
+                                                        QEventPoint::State::Released};
             fingers_[0] = QEventPoint(0, states[step], local, global);
             SendTouch();
             break;

@@ -80,9 +80,7 @@ public:
         : window_(WidgetOf(form)->windowHandle()), kind_(kind) {}
 
     void Press(TPoint at, Qt::MouseButton button = Qt::LeftButton) { Send(kPress, at, button); }
-    void Release(TPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        Send(kRelease, at, button);
-    }
+    void Release(TPoint at, Qt::MouseButton button = Qt::LeftButton) { Send(kRelease, at, button); }
     void Move(TPoint at) { Send(kMove, at, Qt::NoButton); }
     // Two clicks in quick succession at one place, which the window system makes a double-click.
     void DoubleClick(TPoint at) {
