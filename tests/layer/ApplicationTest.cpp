@@ -34,7 +34,8 @@ TProbeForm* seenInConstructor = nullptr;
 std::function<void()> fault;
 int handled = 0;
 int pressed = 0;
-int completed = 0;  // handlers that ran to their end
+TShiftState lastMoveShift;  // what the last move on the pad said was held
+int completed = 0;          // handlers that ran to their end
 
 class TProbeForm : public TForm {
 public:
@@ -46,7 +47,10 @@ public:
         ++pressed;
         Run();
     }
-    void PadMouseMove(TObject*, TShiftState, int, int) { Run(); }
+    void PadMouseMove(TObject*, TShiftState shift, int, int) {
+        lastMoveShift = shift;
+        Run();
+    }
     void GoClick(TObject*) { Run(); }
     void TickerTimer(TObject*) { Run(); }
 
@@ -180,6 +184,31 @@ TEST_F(ProbeTest, SecondPressOfADoubleClickIsOnePressMore) {
     Mouse(ProbeForm).DoubleClick({10, 10});
     EXPECT_EQ(pressed, 2);
 }
+
+struct HeldCase {
+    const char* name;
+    Qt::MouseButton button;
+    std::uint32_t flags;
+};
+
+class HeldButtonTest : public ProbeTest, public testing::WithParamInterface<HeldCase> {};
+
+// A move tells the handler which button is held, and only that one.
+TEST_P(HeldButtonTest, MoveSaysWhichButtonIsHeld) {
+    Create();
+    Mouse mouse(ProbeForm);
+    mouse.Press({10, 10}, GetParam().button);
+    lastMoveShift = TShiftState();
+    mouse.Move({20, 10});
+    EXPECT_EQ(lastMoveShift.Flags & (ssLeft | ssRight | ssMiddle), GetParam().flags);
+    mouse.Release({20, 10}, GetParam().button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HeldButtonTest,
+                         testing::Values(HeldCase{"Left", Qt::LeftButton, ssLeft},
+                                         HeldCase{"Right", Qt::RightButton, ssRight},
+                                         HeldCase{"Middle", Qt::MiddleButton, ssMiddle}),
+                         CaseName());
 
 TEST_F(ProbeTest, FailureDuringACaptureLetsGoOfTheMouseFirst) {
     Create();

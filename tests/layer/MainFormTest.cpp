@@ -1,17 +1,17 @@
-#include <QFontInfo>
 #include <QDir>
+#include <QFontInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <algorithm>
 
 #include "CaseName.h"
-#include "PixelCount.h"
 #include "MainFormFixture.h"
+#include "PixelCount.h"
+#include "components/Cursor.h"
 
 namespace {
 
 using testcase::PrintTo;
-
 
 class MainFormTest : public MainFormFixture {
 protected:
@@ -210,6 +210,17 @@ TEST_P(StrokeTest, TapOnARadioItemChoosesItAndOnInitRunsIt) {
     QDir::setCurrent(previous);
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].text, "Cannot open file import2.bmp.");
+}
+
+// Where the window system cannot be asked for the pointer's position (here, off X), it is
+// where the pointer, the finger or the pen was last seen.
+TEST_P(StrokeTest, PointerPositionIsWhereTheInputWasLastSeen) {
+    input().Press({10, 50});
+    input().Move({25, 55});
+    TPoint screen{-1, -1};
+    ASSERT_TRUE(GetCursorPos(&screen));
+    EXPECT_EQ(Form1->ScreenToClient(screen), TPoint(25, 55));
+    input().Release({25, 55});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StrokeTest, testing::ValuesIn(kInputKinds), KindName());
