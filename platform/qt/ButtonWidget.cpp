@@ -14,8 +14,9 @@ ButtonWidget::ButtonWidget(TButton& button) {
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event) {
+    // The keypad's Enter comes with the keypad's modifier; it clicks as Return does.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         click();
         return;
     }

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTabletEvent>
+#include <QTouchEvent>
 #include <utility>
 
 #include "components/Form.h"
@@ -33,6 +35,7 @@ FormWindow::FormWindow(TCustomForm& form) : form_(form) {
     [[maybe_unused]] static const bool accessible =
         (QAccessible::installFactory(FormWindowAccessible), true);
     setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -57,9 +60,11 @@ void FormWindow::Show(int showCommand) {
     }
 }
 
+// By the same origin that the pointer's screen position is given from, never Qt's mapping,
+// which goes through device pixels and rounds on the way back.
 TPoint FormWindow::ScreenToClient(TPoint screen) const {
-    const QPoint p = mapFromGlobal(QPoint(screen.X, screen.Y));
-    return {p.x(), p.y()};
+    const QPoint origin = WindowOrigin(*this);
+    return {screen.X - origin.x(), screen.Y - origin.y()};
 }
 
 void FormWindow::SetFont(const String& name, std::int32_t pixelHeight) {
@@ -106,6 +111,19 @@ void FormWindow::SetTitle(const String& text) {
         return;
     }
     titles_.Set(title);
+}
+
+bool FormWindow::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            TouchEvent(static_cast<QTouchEvent*>(event));
+            return true;
+        default:
+            return QWidget::event(event);
+    }
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
@@ -157,6 +175,88 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     Application->Deliver(TApplication::Delivery::Event, [&] {
         form_.DispatchMouseUp(ButtonOf(*event), ShiftOf(*event), PointOf(*event, *this));
     });
+}
+
+// A finger draws as the left button does: its touch is the press, its moves are moves, lifting
+// it is the release; only the first finger counts while it touches. Taken here rather than left
+// for Qt to make mouse input of, which would round the contact point to the nearest logical
+// pixel. Over a control, a touch that begins there is the control's, for Qt to make mouse input
+// of.
+void FormWindow::TouchEvent(QTouchEvent* event) {
+    if (event->type() == QEvent::TouchCancel) {
+        finger_.reset();
+        event->accept();
+        return;
+    }
+    if (event->type() == QEvent::TouchBegin && !event->points().isEmpty()) {
+        const QEventPoint& first = event->points().front();
+        if (childAt(first.position().toPoint())) {
+            event->ignore();
+            return;
+        }
+        finger_ = first.id();
+    }
+    event->accept();
+    if (!finger_) return;
+    for (const QEventPoint& point : event->points()) {
+        if (point.id() != *finger_) continue;
+        const QPointF at = point.position();
+        NotePointerAt(at, *this);
+        TShiftState shift = ShiftOf(*event);
+        switch (point.state()) {
+            case QEventPoint::State::Pressed:
+                shift.Flags |= ssLeft;
+                Application->Deliver(TApplication::Delivery::Event, [&] {
+                    form_.DispatchMouseDown(mbLeft, shift, PixelHolding(at));
+                });
+                break;
+            case QEventPoint::State::Updated:
+                shift.Flags |= ssLeft;
+                Application->Deliver(TApplication::Delivery::Event,
+                                     [&] { form_.DispatchMouseMove(shift, PixelHolding(at)); });
+                break;
+            case QEventPoint::State::Released:
+                finger_.reset();
+                Application->Deliver(TApplication::Delivery::Event, [&] {
+                    form_.DispatchMouseUp(mbLeft, shift, PixelHolding(at));
+                });
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+}
+
+// A pen draws as the left button does: the tip's touch is the press, its moves while it touches
+// are moves, lifting it is the release. Taken here rather than left for Qt to make mouse input
+// of, which would turn the pen's own buttons into the mouse's: its pressure, tilt and buttons
+// change nothing (a button pressed or let go while the tip touches is one more move), and a pen
+// that hovers without touching moves nothing. Over a control, until the tip touches the surface,
+// it is the control's, for Qt to make mouse input of.
+void FormWindow::tabletEvent(QTabletEvent* event) {
+    const bool tip = event->button() == Qt::LeftButton;
+    if (!penDown_ && childAt(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    NotePointer(*event, *this);
+    if (event->type() == QEvent::TabletPress && tip) {
+        penDown_ = true;
+        Application->Deliver(TApplication::Delivery::Event, [&] {
+            form_.DispatchMouseDown(mbLeft, ShiftOf(*event), PointOf(*event, *this));
+        });
+    } else if (event->type() == QEvent::TabletRelease && tip) {
+        penDown_ = false;
+        Application->Deliver(TApplication::Delivery::Event, [&] {
+            form_.DispatchMouseUp(mbLeft, ShiftOf(*event), PointOf(*event, *this));
+        });
+    } else if (event->buttons() & Qt::LeftButton) {
+        Application->Deliver(TApplication::Delivery::Event, [&] {
+            form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event, *this));
+        });
+    }
 }
 
 // Alt+F4 closes the window as the system menu's Close does. Where a window manager keeps these

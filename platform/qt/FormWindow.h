@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTouchEvent>
 #include <QWidget>
 #include <optional>
 
@@ -29,21 +30,26 @@ public:
     void SetFont(const String& name, std::int32_t pixelHeight) override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     std::optional<core::PixelRows> BackingStorePixels();
+    void TouchEvent(QTouchEvent* event);
 
     TCustomForm& form_;
     // Both go with the window, and a title still held with them.
     EventLoopClock titleClock_{[this] { titles_.Due(); }};
     TitleThrottle titles_{titleClock_, [this](const QString& title) { setWindowTitle(title); }};
-    core::Bitmap frame_;  // only where the backing store cannot be painted in place
+    core::Bitmap frame_;         // only where the backing store cannot be painted in place
+    bool penDown_ = false;       // a pen's tip touches since it touched the surface
+    std::optional<int> finger_;  // the finger that draws, while it touches
 };

@@ -14,14 +14,21 @@ TMouseButton ButtonOf(const QMouseEvent& event) {
     }
 }
 
+bool IsPen(const QInputEvent& event) {
+    return event.type() == QEvent::TabletPress || event.type() == QEvent::TabletMove ||
+           event.type() == QEvent::TabletRelease;
+}
+
 TShiftState ShiftOf(const QInputEvent& event) {
     TShiftState shift;
     Qt::KeyboardModifiers keys = event.modifiers();
     if (keys & Qt::ShiftModifier) shift.Flags |= ssShift;
     if (keys & Qt::AltModifier) shift.Flags |= ssAlt;
     if (keys & Qt::ControlModifier) shift.Flags |= ssCtrl;
-    if (event.isPointerEvent()) {
+    if (event.isSinglePointEvent()) {
         Qt::MouseButtons buttons = static_cast<const QSinglePointEvent&>(event).buttons();
+        // A pen's buttons are none of the mouse's: only its tip stands for one, the left.
+        if (IsPen(event)) buttons &= Qt::LeftButton;
         if (buttons & Qt::LeftButton) shift.Flags |= ssLeft;
         if (buttons & Qt::RightButton) shift.Flags |= ssRight;
         if (buttons & Qt::MiddleButton) shift.Flags |= ssMiddle;
@@ -44,9 +51,20 @@ TPoint PixelHolding(QPointF logical) {
     return {PixelHolding(logical.x()), PixelHolding(logical.y())};
 }
 
-TPoint PointOf(const QMouseEvent& event, const QWidget& receiver) {
+QPointF PositionInWindow(const QSinglePointEvent& event, const QWidget& receiver) {
     // The event's own position is rounded to the nearest logical pixel; its position in the
-    // window is not.
+    // window is not. Except once: the first move after the pointer has left a control over
+    // which a button was released comes with a position in the window that is no place at all
+    // (-1, -1), while its own position is right. Rounding never moves it a whole pixel, so a
+    // position in the window further away than that is taken for such a one.
+    const QPointF offset(receiver.mapTo(receiver.window(), QPoint(0, 0)));
+    const QPointF inWindow = event.scenePosition();
+    const QPointF own = event.position() + offset;
+    if (std::abs(inWindow.x() - own.x()) > 1 || std::abs(inWindow.y() - own.y()) > 1) return own;
+    return inWindow;
+}
+
+TPoint PointOf(const QSinglePointEvent& event, const QWidget& receiver) {
     const QPoint offset = receiver.mapTo(receiver.window(), QPoint(0, 0));
-    return PixelHolding(event.scenePosition() - QPointF(offset));
+    return PixelHolding(PositionInWindow(event, receiver) - QPointF(offset));
 }

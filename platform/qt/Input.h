@@ -7,11 +7,14 @@
 
 class QWidget;
 
-// Mouse events of the window system in the layer's terms.
+// Mouse and pen events of the window system in the layer's terms.
 TMouseButton ButtonOf(const QMouseEvent& event);
+bool IsPen(const QInputEvent& event);
 TShiftState ShiftOf(const QInputEvent& event);
 // The logical pixel of `receiver` that holds the pointer.
-TPoint PointOf(const QMouseEvent& event, const QWidget& receiver);
+TPoint PointOf(const QSinglePointEvent& event, const QWidget& receiver);
+// Where the pointer is in the window of `receiver`, in logical pixels, fractions and all.
+QPointF PositionInWindow(const QSinglePointEvent& event, const QWidget& receiver);
 
 // The logical pixel that holds a position given in logical pixels, fractions and all. The
 // window system knows the pointer in device pixels; on a screen of higher density a logical

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMouseEvent>
+#include <QPoint>
 
 #include "system/Types.h"
 
@@ -11,4 +12,10 @@ bool PointerPosition(TPoint* point);
 
 // Remembers where the pointer was last seen over `receiver`, for PointerPosition where the
 // window system cannot be asked.
-void NotePointer(const QMouseEvent& event, const QWidget& receiver);
+void NotePointer(const QSinglePointEvent& event, const QWidget& receiver);
+// The same for a position in `window` in logical pixels, fractions and all.
+void NotePointerAt(QPointF inWindow, const QWidget& window);
+
+// The place of a window's client area on the screen, in logical pixels: a screen position in
+// the window is this plus the position in the window, both ways.
+QPoint WindowOrigin(const QWidget& window);

@@ -1,11 +1,14 @@
 #include "qt/QtDesktop.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include "qt/NativeWidget.h"
@@ -41,6 +44,35 @@ QWidget* BoxOwner(NativeForm* mainWindow) {
     return main && main->isVisible() ? main : nullptr;
 }
 
+// A message box that closes on Alt+F4 as the program's windows do, where no window manager
+// takes the keys for itself, and is never narrower than its caption needs.
+class ErrorBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+            close();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    // The box sizes itself to its text when it is shown; a short text leaves too little room
+    // for the caption in the title bar, which a window manager then cuts. The title bar's font
+    // is the window manager's own: the box's font in bold stands for it, and a title bar's
+    // height for each of the icon and the two buttons beside the caption. Only the width grows;
+    // the text, the button and the height stay as the box made them.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        QFont bold = font();
+        bold.setBold(true);
+        const int bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        const int wanted = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 3 * bar;
+        if (width() < wanted) setFixedWidth(wanted);
+    }
+};
+
 }  // namespace
 
 void QtDesktop::ShowErrorBox(const String& caption, const String& text, NativeForm* mainWindow) {
@@ -50,8 +82,8 @@ void QtDesktop::ShowErrorBox(const String& caption, const String& text, NativeFo
     // box it takes for a plain window, and a bare OK as a message box has. Transient for its
     // form, so that a window manager that minimises the box anyway (openbox offers it for every
     // dialog) takes the form with it, and brings the box back with the form.
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
-                    QString::fromStdString(text), QMessageBox::Ok, BoxOwner(mainWindow));
+    ErrorBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                 QString::fromStdString(text), QMessageBox::Ok, BoxOwner(mainWindow));
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     // After the modality, which gives the box plain dialog flags again.

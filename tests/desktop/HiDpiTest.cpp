@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "BmpBuilder.h"
@@ -25,10 +26,13 @@ protected:
     }
 
     static qreal Ratio() { return WidgetOf(Form1)->devicePixelRatioF(); }
+    // The ratio in twentieths, so that the pixels below are counted in whole numbers: a ratio
+    // such as 1.1 has no exact binary fraction, and 150 × 1.1 comes out above 165.
+    static int Twentieths() { return static_cast<int>(std::lround(Ratio() * 20)); }
     // The logical pixel that holds a device pixel.
-    static int LogicalOf(int device) { return static_cast<int>(std::floor(device / Ratio())); }
+    static int LogicalOf(int device) { return device * 20 / Twentieths(); }
     // The first device pixel of a logical one.
-    static int FirstDeviceOf(int logical) { return static_cast<int>(std::ceil(logical * Ratio())); }
+    static int FirstDeviceOf(int logical) { return (logical * Twentieths() + 19) / 20; }
 
     // The client area as the screen gets it, one device pixel a pixel.
     QImage Shown() {
@@ -55,10 +59,27 @@ protected:
     }
 };
 
-TEST_F(HiDpiTest, OnePixelStrokeCoversTheDevicePixelsOfEachPoint) {
+// Each kind of input that draws: the mouse, a finger and a pen.
+class HiDpiStrokeTest : public HiDpiTest, public testing::WithParamInterface<InputKind> {
+protected:
+    void SetUp() override {
+        HiDpiTest::SetUp();
+        input_ = std::make_unique<Mouse>(Form1, GetParam());
+    }
+    void TearDown() override {
+        input_.reset();
+        HiDpiTest::TearDown();
+    }
+    Mouse& input() { return *input_; }
+
+private:
+    std::unique_ptr<Mouse> input_;
+};
+
+TEST_P(HiDpiStrokeTest, OnePixelStrokeCoversTheDevicePixelsOfEachPoint) {
     EXPECT_EQ(Form1->ClientWidth(), 501);
     EXPECT_EQ(Form1->ClientHeight(), 235);
-    mouse().Drag({{10, 50}, {20, 50}, {20, 60}});
+    input().Drag({{10, 50}, {20, 50}, {20, 60}});
     EXPECT_EQ(Form1->Caption(), "20, 60");
     ASSERT_EQ(Surface().At(10, 50), kBlack);
     ASSERT_EQ(Surface().At(20, 59), kBlack);
@@ -72,15 +93,16 @@ TEST_F(HiDpiTest, OnePixelStrokeCoversTheDevicePixelsOfEachPoint) {
 
 // The pointer at every device pixel of two logical columns, so on both sides of a logical
 // pixel's middle: the press, the moves and the title take the logical pixel that holds the
-// pointer, and the stroke's pixels are painted under it.
-TEST_F(HiDpiTest, StrokeIsPaintedUnderThePointer) {
+// pointer, or the contact point of a finger or a pen, and the stroke's pixels are painted under
+// it.
+TEST_P(HiDpiStrokeTest, StrokeIsPaintedUnderThePointer) {
     const qreal ratio = Ratio();
     std::vector<std::pair<int, int>> pointers;  // the device pixels pressed at, column and row
     for (int x = FirstDeviceOf(150); x < FirstDeviceOf(152); ++x) {
         const int y = FirstDeviceOf(40 + 12 * static_cast<int>(pointers.size())) +
                       (x - FirstDeviceOf(LogicalOf(x)));
         const int end = y + FirstDeviceOf(10);
-        mouse().DragThrough({QPointF(x, y) / ratio, QPointF(x, end) / ratio});
+        input().DragThrough({QPointF(x, y) / ratio, QPointF(x, end) / ratio});
         EXPECT_EQ(Form1->Caption(),
                   std::to_string(LogicalOf(x)) + ", " + std::to_string(LogicalOf(end)))
             << "device (" << x << ", " << end << ")";
@@ -96,6 +118,30 @@ TEST_F(HiDpiTest, StrokeIsPaintedUnderThePointer) {
             << ", " << y << ")";
     }
 }
+
+// The pointer, or a finger's or a pen's contact point, at every device pixel of two logical
+// columns: the press, the moves and the title take the logical pixel that holds it, also at a
+// ratio that does not divide evenly, where a device position over the ratio can come out a hair
+// below the whole number it is (at 1.1, device pixel 33 is logical pixel 30).
+TEST_P(HiDpiStrokeTest, PressMovesAndTitleTakeThePixelThatHoldsThePointer) {
+    const qreal ratio = Ratio();
+    int stroke = 0;
+    for (int x = FirstDeviceOf(30); x < FirstDeviceOf(32); ++x, ++stroke) {
+        const int y = FirstDeviceOf(40 + 12 * stroke) + (x - FirstDeviceOf(LogicalOf(x)));
+        const int end = y + FirstDeviceOf(8);
+        input().DragThrough({QPointF(x, y) / ratio, QPointF(x, end) / ratio});
+        const std::string at = "device (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        EXPECT_EQ(Form1->Caption(),
+                  std::to_string(LogicalOf(x)) + ", " + std::to_string(LogicalOf(end)))
+            << at;
+        const int px = LogicalOf(x), py = LogicalOf(y);
+        EXPECT_EQ(Surface().At(px, py), kBlack) << at;
+        EXPECT_NE(Surface().At(px - 1, py), kBlack) << at;
+        EXPECT_NE(Surface().At(px, py - 1), kBlack) << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HiDpiStrokeTest, testing::ValuesIn(kInputKinds), KindName());
 
 // A checkerboard blurs into mixed colours at every edge if it is scaled smoothly.
 TEST_F(HiDpiTest, SpriteIsScaledWithoutBlur) {

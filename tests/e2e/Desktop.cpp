@@ -120,7 +120,8 @@ void Process::Signal(int signal) {
     if (!status_ && pid_ > 0) kill(pid_, signal);
 }
 
-Desktop::Desktop(const std::filesystem::path& logDirectory) : logDirectory_(logDirectory) {
+Desktop::Desktop(const std::filesystem::path& logDirectory, Point screen)
+    : screen_(screen), logDirectory_(logDirectory) {
     // The server picks a free display number itself and tells it through the pipe, so that
     // servers started side by side never collide.
     int fds[2];
@@ -129,7 +130,8 @@ Desktop::Desktop(const std::filesystem::path& logDirectory) : logDirectory_(logD
     fcntl(fds[1], F_SETFD, 0);
     server_.emplace(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                 std::to_string(screen.x) + "x" + std::to_string(screen.y) + "x24",
+                                 "-nolisten", "tcp", "-noreset"},
         logDirectory, std::vector<std::string>{}, logDirectory / "xvfb.log");
     close(fds[1]);
     std::string number;

@@ -83,12 +83,14 @@ struct _XDisplay;
 // A fresh Xvfb on a display number nobody else holds, and a client connection to it.
 class Desktop {
 public:
-    explicit Desktop(const std::filesystem::path& logDirectory);
+    // A screen of `screen` device pixels.
+    explicit Desktop(const std::filesystem::path& logDirectory, Point screen = {1280, 1024});
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
     std::string DisplayName() const { return std::string(":").append(std::to_string(display_)); }
+    Point Screen() const { return screen_; }
     // Ends the X server under its clients' feet; nothing here may be asked of it afterwards.
     void StopServer();
 
@@ -131,6 +133,7 @@ private:
     void AwaitWindowManagerManaging(Clock::time_point deadline);
     _XDisplay* x_ = nullptr;
     int display_ = -1;
+    Point screen_;
     long pings_ = 0;
     std::optional<Process> server_;
     std::optional<Process> windowManager_;

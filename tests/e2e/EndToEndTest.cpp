@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "CaseName.h"
 #include "Scenario.h"
 
 namespace {
@@ -105,6 +106,122 @@ TEST_F(Drawing, DragOutOfTheWindowGoesOnWithCoordinatesBeyondIt) {
         return std::string("no black pixel in column 0");
     });
 }
+
+struct MoveBackCase {
+    const char* name;
+    Rect control;
+    bool windowManager;
+};
+
+class MoveBackTest : public ProgramTest, public testing::WithParamInterface<MoveBackCase> {};
+
+// A right button pressed on the surface and released over a control leaves the pen down, as the
+// surface never sees that release: the first move back onto it draws from the point before
+// and retitles, as every one after it.
+TEST_P(MoveBackTest, FirstMoveBackOntoTheSurfaceAfterAReleaseOverAControlDraws) {
+    if (GetParam().windowManager) desktop_->StartWindowManager();
+    Launch({});
+    MoveTo({100, 100});
+    desktop_->Button(3, true);
+    StrokeTo({120, 100});
+    MoveTo(Centre(GetParam().control));
+    desktop_->Button(3, false);
+    StrokeTo({380, 180});
+    StrokeTo({380, 120});
+    AwaitShot("the stroke on from the first move back",
+              [](const Shot& s) { return LineComplaint(s, {380, 180}, {380, 120}, kBlack, 1); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, MoveBackTest,
+                         testing::Values(MoveBackCase{"Init", kButton, false},
+                                         MoveBackCase{"RadioGroup", kGroup, false},
+                                         MoveBackCase{"InitUnderOpenbox", kButton, true},
+                                         MoveBackCase{"RadioGroupUnderOpenbox", kGroup, true}),
+                         CaseName());
+
+struct ScaleCase {
+    const char* name;
+    const char* scale;
+    int numerator;  // the scale as a fraction
+    int denominator;
+    bool windowManager;
+};
+
+// The program at a scale above 1, on a screen large enough for its whole window, with or
+// without a window manager, whose frame may put the client area at a device position that is
+// no whole logical pixel.
+class ScaledTest : public ProgramTest, public testing::WithParamInterface<ScaleCase> {
+protected:
+    ScaledTest() {
+        screen_ = {1600, 1200};
+        scale_ = GetParam().scale;
+    }
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (GetParam().windowManager) desktop_->StartWindowManager();
+    }
+    // The logical pixel that holds a device pixel of the client area, and the first device
+    // pixel of a logical one, by whole numbers.
+    int LogicalOf(int device) const {
+        return device * GetParam().denominator / GetParam().numerator;
+    }
+    int FirstDeviceOf(int logical) const {
+        return (logical * GetParam().numerator + GetParam().denominator - 1) /
+               GetParam().denominator;
+    }
+    Rgb LogicalPixel(const Shot& shot, int x, int y) const {
+        return shot.At(FirstDeviceOf(x), FirstDeviceOf(y));
+    }
+    void AwaitTitleAt(int x, int y) { AwaitTitle(std::to_string(x) + ", " + std::to_string(y)); }
+};
+
+// Pressed at every device pixel of two logical columns, so on both sides of a logical pixel's
+// middle: each stroke starts on the logical pixel that holds
+// the pointer in the client area, the floor of its device position there over the scale.
+TEST_P(ScaledTest, StrokeStartsOnTheLogicalPixelThatHoldsThePointer) {
+    Launch({});
+    struct Stroke {
+        int device, x, y;
+    };
+    std::vector<Stroke> strokes;
+    for (int x = FirstDeviceOf(300); x < FirstDeviceOf(302); ++x) {
+        // An even logical row, which has two device rows at a scale of 1.5 too: the press at
+        // the one that matches the column's place in its logical pixel, the first move at the
+        // other. Its title tells that the press has been handled, wherever the pointer was
+        // then, in the same logical pixel either way.
+        const int row = 40 + 12 * static_cast<int>(strokes.size());
+        const int within = (x - FirstDeviceOf(LogicalOf(x))) % 2;
+        desktop_->MoveTo(OnScreen({x, FirstDeviceOf(row) + within}));
+        desktop_->Button(1, true);
+        desktop_->MoveTo(OnScreen({x, FirstDeviceOf(row) + 1 - within}));
+        AwaitTitleAt(LogicalOf(x), row);
+        desktop_->MoveTo(OnScreen({x, FirstDeviceOf(row + 8)}));
+        AwaitTitleAt(LogicalOf(x), row + 8);
+        Release();
+        strokes.push_back({x, LogicalOf(x), row});
+    }
+    AwaitShot("each stroke from the pixel pressed", [&](const Shot& s) {
+        for (const Stroke& stroke : strokes) {
+            const std::string at = "pressed at device column " + std::to_string(stroke.device);
+            for (int dy : {0, 4})
+                if (LogicalPixel(s, stroke.x, stroke.y + dy) != kBlack)
+                    return at + ": (" + std::to_string(stroke.x) + ", " +
+                           std::to_string(stroke.y + dy) + ") is not drawn";
+            for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}})
+                if (LogicalPixel(s, stroke.x + dx, stroke.y + dy) == kBlack)
+                    return at + ": (" + std::to_string(stroke.x + dx) + ", " +
+                           std::to_string(stroke.y + dy) + ") is drawn";
+        }
+        return std::string();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledTest,
+                         testing::Values(ScaleCase{"Two", "2", 2, 1, false},
+                                         ScaleCase{"OneAndAHalf", "1.5", 3, 2, false},
+                                         ScaleCase{"TwoUnderOpenbox", "2", 2, 1, true},
+                                         ScaleCase{"OneAndAHalfUnderOpenbox", "1.5", 3, 2, true}),
+                         CaseName());
 
 TEST_F(Init, ByMouseFramesTheMovingSpriteAndTurnsThePenBlue) {
     Launch({"import.bmp"});

@@ -124,14 +124,15 @@ void ProgramTest::SetUp() {
     output_ = std::filesystem::path(E2E_OUTPUT_DIR) / name;
     std::filesystem::remove_all(output_);
     std::filesystem::create_directories(Scratch());
-    desktop_.emplace(output_);
+    desktop_.emplace(output_, screen_);
 }
 
 void ProgramTest::TearDown() {
     if (HasFailure() && desktop_) {
         if (last_.Width() > 0) last_.SavePng(output_ / "last-capture.png");
         try {
-            desktop_->Capture({0, 0, 1280, 1024}).SavePng(output_ / "screen-at-failure.png");
+            desktop_->Capture({0, 0, desktop_->Screen().x, desktop_->Screen().y})
+                .SavePng(output_ / "screen-at-failure.png");
         } catch (const std::exception&) {
         }
         std::cout << "screenshots and the program's output are in " << output_.string() << "\n";
@@ -152,11 +153,10 @@ void ProgramTest::Launch(std::initializer_list<const char*> sprites,
         std::filesystem::copy_file(SampleSprite(sprite), Scratch() / sprite);
     std::vector<std::string> argv{SPRITESKETCH_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    program_.emplace(
-        argv, Scratch(),
-        std::vector<std::string>{std::string("DISPLAY=").append(desktop_->DisplayName()),
-                                 "QT_QPA_PLATFORM=xcb"},
-        output_ / "program.log");
+    std::vector<std::string> env{std::string("DISPLAY=").append(desktop_->DisplayName()),
+                                 "QT_QPA_PLATFORM=xcb"};
+    if (!scale_.empty()) env.push_back("QT_SCALE_FACTOR=" + scale_);
+    program_.emplace(argv, Scratch(), env, output_ / "program.log");
     Await(
         "the main window",
         [&] {
@@ -177,10 +177,14 @@ void ProgramTest::Launch(std::initializer_list<const char*> sprites,
     });
 }
 
-void ProgramTest::MoveTo(Point client) {
+Point ProgramTest::OnScreen(Point client) {
     std::optional<Rect> bounds = desktop_->Bounds(window_);
     if (!bounds) throw std::runtime_error("the main window is gone");
-    desktop_->MoveTo({bounds->left + client.x, bounds->top + client.y});
+    return {bounds->left + client.x, bounds->top + client.y};
+}
+
+void ProgramTest::MoveTo(Point client) {
+    desktop_->MoveTo(OnScreen(client));
 }
 
 void ProgramTest::Press(Point client) {

@@ -65,10 +65,13 @@ protected:
     std::filesystem::path Scratch() const { return output_ / "scratch"; }
     static std::filesystem::path SampleSprite(const char* name);
 
-    // Input, at client coordinates of the main window.
+    // Input, at client coordinates of the main window: its device pixels, which are its
+    // logical pixels where the program runs at its own scale.
     void MoveTo(Point client);
     void Press(Point client);
     void Release();
+    // The main window's client area at `client`, in device pixels of the screen.
+    Point OnScreen(Point client);
     void Click(Point client);
     void Key(unsigned long keysym);
     // A left-button stroke that only goes on once the program has seen each move: the title
@@ -88,6 +91,10 @@ protected:
     // Polls captures until `check` finds nothing to complain about; returns that capture.
     Shot AwaitShot(const std::string& what, const std::function<std::string(const Shot&)>& check);
 
+    // Set before SetUp: the screen's size in device pixels, and the scale the program is run
+    // at (QT_SCALE_FACTOR), none for its own.
+    Point screen_{1280, 1024};
+    std::string scale_;
     std::filesystem::path output_;
     std::optional<Desktop> desktop_;
     std::optional<Process> program_;

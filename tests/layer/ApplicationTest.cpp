@@ -34,7 +34,8 @@ TProbeForm* seenInConstructor = nullptr;
 std::function<void()> fault;
 int handled = 0;
 int pressed = 0;
-int completed = 0;  // handlers that ran to their end
+TShiftState lastMoveShift;  // what the last move on the pad said was held
+int completed = 0;          // handlers that ran to their end
 
 class TProbeForm : public TForm {
 public:
@@ -46,7 +47,10 @@ public:
         ++pressed;
         Run();
     }
-    void PadMouseMove(TObject*, TShiftState, int, int) { Run(); }
+    void PadMouseMove(TObject*, TShiftState shift, int, int) {
+        lastMoveShift = shift;
+        Run();
+    }
     void GoClick(TObject*) { Run(); }
     void TickerTimer(TObject*) { Run(); }
 
@@ -180,6 +184,31 @@ TEST_F(ProbeTest, SecondPressOfADoubleClickIsOnePressMore) {
     Mouse(ProbeForm).DoubleClick({10, 10});
     EXPECT_EQ(pressed, 2);
 }
+
+struct HeldCase {
+    const char* name;
+    Qt::MouseButton button;
+    std::uint32_t flags;
+};
+
+class HeldButtonTest : public ProbeTest, public testing::WithParamInterface<HeldCase> {};
+
+// A move tells the handler which button is held, and only that one.
+TEST_P(HeldButtonTest, MoveSaysWhichButtonIsHeld) {
+    Create();
+    Mouse mouse(ProbeForm);
+    mouse.Press({10, 10}, GetParam().button);
+    lastMoveShift = TShiftState();
+    mouse.Move({20, 10});
+    EXPECT_EQ(lastMoveShift.Flags & (ssLeft | ssRight | ssMiddle), GetParam().flags);
+    mouse.Release({20, 10}, GetParam().button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HeldButtonTest,
+                         testing::Values(HeldCase{"Left", Qt::LeftButton, ssLeft},
+                                         HeldCase{"Right", Qt::RightButton, ssRight},
+                                         HeldCase{"Middle", Qt::MiddleButton, ssMiddle}),
+                         CaseName());
 
 TEST_F(ProbeTest, FailureDuringACaptureLetsGoOfTheMouseFirst) {
     Create();
@@ -601,6 +630,40 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     EXPECT_FALSE(seen.okHasIcon);
     // What a window manager offers for the box is tested under one, end to end.
 }
+
+struct BoxKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class ErrorBoxKeyTest : public testing::TestWithParam<BoxKeyCase> {};
+
+// Where no window manager takes the keys, the box has them: each way the program's own windows
+// close closes the box too. A key that leaves it open is answered with OK after a while.
+TEST_P(ErrorBoxKeyTest, ClosesTheBox) {
+    TheDesktop().SetBox(nullptr);
+    bool closedByKey = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QTest::keyClick(box->windowHandle(), GetParam().key, GetParam().modifiers);
+        QTimer::singleShot(200, [&] {
+            auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            closedByKey = !open;
+            if (open) open->button(QMessageBox::Ok)->click();
+        });
+    });
+    Application->ShowException(Exception("boom"));
+    TheDesktop().SetBox(NoteBox);
+    Pump(250);
+    EXPECT_TRUE(closedByKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ErrorBoxKeyTest,
+                         testing::Values(BoxKeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier},
+                                         BoxKeyCase{"AltF4", Qt::Key_F4, Qt::AltModifier}),
+                         CaseName());
 
 // Out of memory while reporting out of memory: the report needs no more than is left.
 struct OutOfMemoryCase {

@@ -4,6 +4,10 @@
 #include "components/WindowSystem.h"
 #include "qt/QtWindowSystem.h"
 
+#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
+#include <QPointingDevice>
+
 std::vector<ShownBox>& ShownBoxes() {
     static std::vector<ShownBox> boxes;
     return boxes;
@@ -13,15 +17,107 @@ void NoteBox(const String& caption, const String& text) {
     ShownBoxes().push_back({caption, text, GetCaptureControl()});
 }
 
-void Mouse::Send(QEvent::Type type, QPointF local, Qt::MouseButton button) {
+const char* NameOf(InputKind kind) {
+    switch (kind) {
+        case InputKind::Mouse:
+            return "Mouse";
+        case InputKind::Touch:
+            return "Touch";
+        case InputKind::Pen:
+            return "Pen";
+    }
+    return "";
+}
+
+namespace {
+
+QPointingDevice* TouchScreen() {
+    static QPointingDevice* device = QTest::createTouchDevice();
+    return device;
+}
+
+QPointingDevice* Tablet() {
+    static QPointingDevice* device = [] {
+        auto* pen = new QPointingDevice(
+            "test pen", 4711, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure |
+                QInputDevice::Capability::XTilt | QInputDevice::Capability::YTilt,
+            1, 3);
+        QWindowSystemInterface::registerInputDevice(pen);
+        return pen;
+    }();
+    return device;
+}
+
+}  // namespace
+
+void Mouse::Send(Step step, QPointF local, Qt::MouseButton button) {
+    if (kind_ != InputKind::Mouse && button != Qt::LeftButton && step != kMove) {
+        ADD_FAILURE() << "a finger or a pen has no " << button << " button";
+        return;
+    }
+    if (step == kPress) held_ |= button;
+    if (step == kRelease) held_ &= ~button;
     QPointF global = window_->mapToGlobal(local);
     // Far apart in time unless asked otherwise, so that two presses never make a double-click
     // by accident.
     static int timestamp = 0;
     timestamp += gap_;
     gap_ = 10000;
-    qt_handleMouseEvent(window_, local, global, held_, button, type, Qt::NoModifier, timestamp);
+    switch (kind_) {
+        case InputKind::Mouse: {
+            static const QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseMove,
+                                                 QEvent::MouseButtonRelease};
+            qt_handleMouseEvent(window_, local, global, held_,
+                                step == kMove ? Qt::NoButton : button, types[step], Qt::NoModifier,
+                                timestamp);
+            break;
+        }
+        case InputKind::Touch: {
+            // A finger that does not touch is nowhere.
+            if (step == kMove && !fingers_.count(0)) break;
+            static const QEventPoint::State states[] = {QEventPoint::State::Pressed,
+                                                        QEventPoint::State::Updated,
+                                                        QEventPoint::State::Released};
+            fingers_[0] = QEventPoint(0, states[step], local, global);
+            SendTouch();
+            break;
+        }
+        case InputKind::Pen: {
+            // The window system gives a pen's positions in device pixels.
+            const qreal scale = window_->devicePixelRatio();
+            QWindowSystemInterface::handleTabletEvent(
+                window_, static_cast<ulong>(timestamp), Tablet(), local * scale, global * scale,
+                held_ | barrel_, held_ != Qt::NoButton ? pressure_ : 0, xTilt_, yTilt_, 0, 0, 0);
+            QWindowSystemInterface::flushWindowSystemEvents();
+            break;
+        }
+    }
     QCoreApplication::processEvents();
+}
+
+void Mouse::Finger(int id, QEventPoint::State state, TPoint at) {
+    const QPointF local(at.X, at.Y);
+    fingers_[id] = QEventPoint(id, state, local, window_->mapToGlobal(local));
+    SendTouch();
+    QCoreApplication::processEvents();
+}
+
+// Every finger that touches, in one event, as a touch screen reports them; those that have not
+// moved as still.
+void Mouse::SendTouch() {
+    QList<QEventPoint> points;
+    for (auto& [id, point] : fingers_) points.push_back(point);
+    qt_handleTouchEvent(window_, TouchScreen(), points);
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        if (it->second.state() == QEventPoint::State::Released) {
+            it = fingers_.erase(it);
+            continue;
+        }
+        it->second = QEventPoint(it->first, QEventPoint::State::Stationary,
+                                 it->second.scenePosition(), it->second.globalPosition());
+        ++it;
+    }
 }
 
 namespace {
@@ -35,6 +131,9 @@ public:
         static char name[] = "spritesketch";
         static char* argv[] = {name, nullptr};
         qt_ = new QApplication(argc, argv);
+        // The offscreen platform takes a pen for one whose platform makes mouse input of it
+        // itself; the X and Wayland platforms leave that to Qt, as here.
+        QWindowSystemInterfacePrivate::TabletEvent::setPlatformSynthesizesMouse(false);
         QApplication::setQuitOnLastWindowClosed(false);
         SetWindowSystem(&windowSystem_);
         desktop = &desktop_;

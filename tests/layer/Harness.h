@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <functional>
+#include <map>
+#include <ostream>
+#include <string>
 
 #include "components/Form.h"
 #include "process/Application.h"
@@ -53,21 +56,32 @@ inline QWidget* WidgetOf(const TWinControl* control) {
     return WidgetOf(control->Native());
 }
 
+// The kinds of input that draw: the mouse, a finger on a touch screen and a pen on a tablet.
+enum class InputKind { Mouse, Touch, Pen };
+const char* NameOf(InputKind kind);
+inline void PrintTo(InputKind kind, std::ostream* out) {
+    *out << NameOf(kind);
+}
+// Names a case of a test over input kinds.
+struct KindName {
+    std::string operator()(const testing::TestParamInfo<InputKind>& info) const {
+        return NameOf(info.param);
+    }
+};
+constexpr InputKind kInputKinds[] = {InputKind::Mouse, InputKind::Touch, InputKind::Pen};
+
 // Real input through the window system's queue, in the form's client pixels, so that it takes
-// the same road as a user's: grabs, routing and all.
+// the same road as a user's: grabs, routing and all. A finger or a pen stands in for the left
+// button: its press is the finger or the pen's tip touching, its release lifting it; a move
+// while neither touches is a finger's nothing and a pen's hovering.
 class Mouse {
 public:
-    explicit Mouse(TCustomForm* form) : window_(WidgetOf(form)->windowHandle()) {}
+    explicit Mouse(TCustomForm* form, InputKind kind = InputKind::Mouse)
+        : window_(WidgetOf(form)->windowHandle()), kind_(kind) {}
 
-    void Press(TPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        held_ |= button;
-        Send(QEvent::MouseButtonPress, at, button);
-    }
-    void Release(TPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        held_ &= ~button;
-        Send(QEvent::MouseButtonRelease, at, button);
-    }
-    void Move(TPoint at) { Send(QEvent::MouseMove, at, Qt::NoButton); }
+    void Press(TPoint at, Qt::MouseButton button = Qt::LeftButton) { Send(kPress, at, button); }
+    void Release(TPoint at, Qt::MouseButton button = Qt::LeftButton) { Send(kRelease, at, button); }
+    void Move(TPoint at) { Send(kMove, at, Qt::NoButton); }
     // Two clicks in quick succession at one place, which the window system makes a double-click.
     void DoubleClick(TPoint at) {
         for (int i = 0; i < 2; ++i) {
@@ -88,22 +102,38 @@ public:
     // higher density reports them.
     void DragThrough(std::initializer_list<QPointF> path) {
         auto it = path.begin();
-        held_ |= Qt::LeftButton;
-        Send(QEvent::MouseButtonPress, *it, Qt::LeftButton);
-        for (++it; it != path.end(); ++it) Send(QEvent::MouseMove, *it, Qt::NoButton);
-        held_ &= ~Qt::LeftButton;
-        Send(QEvent::MouseButtonRelease, *(path.end() - 1), Qt::LeftButton);
+        Send(kPress, *it, Qt::LeftButton);
+        for (++it; it != path.end(); ++it) Send(kMove, *it, Qt::NoButton);
+        Send(kRelease, *(path.end() - 1), Qt::LeftButton);
+    }
+
+    // A finger of its own beside the one that stands in for the button (touch only).
+    void Finger(int id, QEventPoint::State state, TPoint at);
+    // What the pen reports beside its position (pen only): none of it is to matter.
+    void SetPen(qreal pressure, int xTilt, int yTilt, Qt::MouseButtons barrel) {
+        pressure_ = pressure;
+        xTilt_ = xTilt;
+        yTilt_ = yTilt;
+        barrel_ = barrel;
     }
 
 private:
-    void Send(QEvent::Type type, TPoint at, Qt::MouseButton button) {
-        Send(type, QPointF(at.X, at.Y), button);
+    enum Step { kPress, kMove, kRelease };
+    void Send(Step step, TPoint at, Qt::MouseButton button) {
+        Send(step, QPointF(at.X, at.Y), button);
     }
-    void Send(QEvent::Type type, QPointF at, Qt::MouseButton button);
+    void Send(Step step, QPointF at, Qt::MouseButton button);
+    void SendTouch();
 
     QWindow* window_;
+    InputKind kind_;
     Qt::MouseButtons held_;
     int gap_ = 10000;  // milliseconds before the next event
+    std::map<int, QEventPoint> fingers_;
+    qreal pressure_ = 0.5;
+    int xTilt_ = 0;
+    int yTilt_ = 0;
+    Qt::MouseButtons barrel_;
 };
 
 // Lets queued events, timers and repaints run for a while.

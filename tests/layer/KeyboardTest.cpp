@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ClickKeyCase {
     const char* name;
     Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 class ClickKeyTest : public KeyboardTest, public testing::WithParamInterface<ClickKeyCase> {};
@@ -171,17 +172,18 @@ TEST_P(ClickKeyTest, KeyOnTheFocusedButtonRunsInit) {
     ASSERT_TRUE(empty.isValid());
     QString previous = QDir::currentPath();
     QDir::setCurrent(empty.path());
-    QTest::keyClick(Window(), GetParam().key);
+    QTest::keyClick(Window(), GetParam().key, GetParam().modifiers);
     QDir::setCurrent(previous);
     ASSERT_EQ(ShownBoxes().size(), 1u);
     EXPECT_EQ(ShownBoxes()[0].text, "Cannot open file import.bmp.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ClickKeyTest,
-                         testing::Values(ClickKeyCase{"Space", Qt::Key_Space},
-                                         ClickKeyCase{"Return", Qt::Key_Return},
-                                         ClickKeyCase{"Enter", Qt::Key_Enter}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ClickKeyTest,
+    testing::Values(ClickKeyCase{"Space", Qt::Key_Space}, ClickKeyCase{"Return", Qt::Key_Return},
+                    ClickKeyCase{"Enter", Qt::Key_Enter},
+                    ClickKeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+    CaseName());
 
 struct CloseCase {
     const char* name;

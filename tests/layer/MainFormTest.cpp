@@ -1,10 +1,13 @@
+#include <QDir>
 #include <QFontInfo>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "CaseName.h"
 #include "MainFormFixture.h"
 #include "PixelCount.h"
+#include "components/Cursor.h"
 
 namespace {
 
@@ -76,8 +79,26 @@ TEST_F(MainFormTest, RadioItemsFollowTheDesignFontAndStayPutOverAResize) {
     EXPECT_EQ(placed(), atStart);
 }
 
-TEST_F(MainFormTest, StrokeDrawsOnePixelSegmentsWithoutTheirEndAndRetitles) {
-    mouse().Drag({{10, 50}, {20, 50}, {20, 60}});
+// Each kind of input that draws, the left button's stand-ins through the window system's own
+// queue as the mouse's is.
+class StrokeTest : public MainFormTest, public testing::WithParamInterface<InputKind> {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        input_ = std::make_unique<Mouse>(Form1, GetParam());
+    }
+    void TearDown() override {
+        input_.reset();
+        MainFormTest::TearDown();
+    }
+    Mouse& input() { return *input_; }
+
+private:
+    std::unique_ptr<Mouse> input_;
+};
+
+TEST_P(StrokeTest, DrawsOnePixelSegmentsWithoutTheirEndAndRetitles) {
+    input().Drag({{10, 50}, {20, 50}, {20, 60}});
     EXPECT_EQ(Form1->Caption(), "20, 60");
     for (int x = 10; x < 20; ++x) EXPECT_EQ(Surface().At(x, 50), kBlack) << x;
     for (int y = 50; y < 60; ++y) EXPECT_EQ(Surface().At(20, y), kBlack) << y;
@@ -174,16 +195,99 @@ TEST_F(MainFormTest, TitlesHeldWhenTheWindowHidesAreDropped) {
     EXPECT_EQ(window->windowTitle().toStdString(), "4, 4");
 }
 
-TEST_F(MainFormTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
-    mouse().Press({10, 40});
-    mouse().Move({-12, 40});
+TEST_P(StrokeTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
+    input().Press({10, 40});
+    input().Move({-12, 40});
     EXPECT_EQ(Form1->Caption(), "-12, 40");
     EXPECT_EQ(Surface().At(0, 40), kBlack);
-    mouse().Move({30, 300});
+    input().Move({30, 300});
     EXPECT_EQ(Form1->Caption(), "30, 300");
-    mouse().Release({30, 300});
+    input().Release({30, 300});
     EXPECT_EQ(Form1->Image2->Tag, 0);
     EXPECT_EQ(GetCaptureControl(), nullptr);
+    // Over the surface again, the pointer moves without drawing.
+    input().Move({40, 60});
+    EXPECT_EQ(Form1->Caption(), "30, 300");
+}
+
+// A tap on Init runs it, where no sprite is found, so that it shows itself by its error box;
+// a tap on a radio item chooses it.
+TEST_P(StrokeTest, TapOnARadioItemChoosesItAndOnInitRunsIt) {
+    QWidget* second = WidgetOf(Form1->RadioGroup1)->findChildren<QRadioButton*>().at(1);
+    const QPoint item = second->mapTo(WidgetOf(Form1), second->rect().center());
+    input().Press({item.x(), item.y()});
+    input().Release({item.x(), item.y()});
+    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 1);
+
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(empty.path());
+    const QRect init = WidgetOf(Form1->Button1)->geometry();
+    input().Press({init.center().x(), init.center().y()});
+    input().Release({init.center().x(), init.center().y()});
+    QDir::setCurrent(previous);
+    ASSERT_EQ(ShownBoxes().size(), 1u);
+    EXPECT_EQ(ShownBoxes()[0].text, "Cannot open file import2.bmp.");
+}
+
+// Where the window system cannot be asked for the pointer's position (here, off X), it is
+// where the pointer, the finger or the pen was last seen.
+TEST_P(StrokeTest, PointerPositionIsWhereTheInputWasLastSeen) {
+    input().Press({10, 50});
+    input().Move({25, 55});
+    TPoint screen{-1, -1};
+    ASSERT_TRUE(GetCursorPos(&screen));
+    EXPECT_EQ(Form1->ScreenToClient(screen), TPoint(25, 55));
+    input().Release({25, 55});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StrokeTest, testing::ValuesIn(kInputKinds), KindName());
+
+// A second finger while the first touches starts no stroke of its own and moves nothing; the
+// first goes on drawing, and lifting the second ends nothing.
+TEST_F(MainFormTest, SecondFingerNeitherStartsAStrokeNorMovesThePen) {
+    Mouse touch(Form1, InputKind::Touch);
+    touch.Press({10, 50});
+    touch.Move({20, 50});
+    touch.Finger(1, QEventPoint::State::Pressed, {100, 120});
+    touch.Finger(1, QEventPoint::State::Updated, {140, 120});
+    EXPECT_EQ(Form1->Caption(), "20, 50");
+    touch.Move({20, 60});
+    touch.Finger(1, QEventPoint::State::Released, {140, 120});
+    touch.Move({30, 60});
+    EXPECT_EQ(Form1->Image2->Tag, 1);
+    touch.Release({30, 60});
+    EXPECT_EQ(Form1->Caption(), "30, 60");
+    EXPECT_EQ(CountOf(kBlack), 30);
+    for (int x = 100; x < 140; ++x) EXPECT_NE(Surface().At(x, 120), kBlack) << x;
+}
+
+// The pen's pressure, tilt and buttons change nothing: its stroke is the mouse's, one pixel wide
+// before Init; and a pen that hovers draws nothing and moves nothing.
+TEST_F(MainFormTest, PenPressureTiltAndButtonsChangeNothingAndHoveringDrawsNothing) {
+    Mouse pen(Form1, InputKind::Pen);
+    pen.Move({50, 50});
+    pen.Move({80, 50});
+    EXPECT_EQ(Form1->Image2->Picture->Graphic(), nullptr) << "drawn on";
+    EXPECT_EQ(Form1->Caption(), "Form1");
+    pen.SetPen(1.0, 60, -40, Qt::NoButton);
+    pen.Press({10, 50});
+    pen.Move({20, 50});
+    pen.SetPen(0.1, -60, 40, Qt::RightButton);
+    pen.Move({20, 60});
+    pen.SetPen(0.7, 0, 0, Qt::MiddleButton);
+    pen.Move({30, 60});
+    pen.SetPen(0.7, 0, 0, Qt::NoButton);
+    EXPECT_EQ(Form1->Image2->Tag, 1);
+    pen.Release({30, 60});
+    EXPECT_EQ(Form1->Image2->Tag, 0);
+    EXPECT_EQ(Form1->Caption(), "30, 60");
+    EXPECT_EQ(CountOf(kBlack), 30);
+    EXPECT_EQ(Surface().At(10, 49), kWhite);
+    EXPECT_EQ(Surface().At(10, 51), kWhite);
+    pen.Move({60, 100});
+    EXPECT_EQ(Form1->Caption(), "30, 60");
 }
 
 TEST_F(MainFormTest, ReleaseTheSurfaceNeverSawKeepsThePenDown) {
