@@ -21,6 +21,14 @@ T FloorDivide(T a, T b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+// a - FloorDivide(a, b) * b for b > 0, in [0, b), without the product, which for an `a` near
+// the end of its range would overflow.
+template <class T>
+T FloorRemainder(T a, T b) {
+    const T r = a % b;
+    return r < 0 ? r + b : r;
+}
+
 // floor((start + k * step) / divisor) for k = 0, 1, 2, ..., one k after the other, exact and
 // without a division; divisor > 0. `Int` holds every quotient on the way, `Start` the start.
 template <class Int>
@@ -29,9 +37,9 @@ public:
     template <class Start = Int>
     FloorSteps(Start start, std::int64_t step, std::int64_t divisor)
         : quotient_(static_cast<Int>(FloorDivide<Start>(start, divisor))),
-          remainder_(static_cast<std::int64_t>(start - static_cast<Start>(quotient_) * divisor)),
+          remainder_(static_cast<std::int64_t>(FloorRemainder<Start>(start, divisor))),
           quotientStep_(FloorDivide(step, divisor)),
-          remainderStep_(step - quotientStep_ * divisor),
+          remainderStep_(FloorRemainder(step, divisor)),
           divisor_(divisor) {}
 
     // From a quotient and remainder at the start and the quotient and remainder of the step
