@@ -1,6 +1,6 @@
 // Feeds arbitrary arrangements of layers to the compositor: however the frame falls into bands
 // and tiles, it must come out as the layers painted one by one over the background, and no
-// pixel outside the clip may change.
+// pixel outside the clip, or between the frame's rows, may change.
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,8 +28,27 @@ public:
         const std::int32_t high = Byte();
         return (high << 8 | Byte()) % limit;
     }
-    // A coordinate from a little before the frame's edge to a little beyond its other edge.
-    std::int32_t Coordinate(std::int32_t extent) { return Below(extent + 2 * kMargin) - kMargin; }
+    std::int32_t Int32() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) value = value << 8 | Byte();
+        return static_cast<std::int32_t>(value);
+    }
+    // Mostly a coordinate from a little before the frame's edge to a little beyond its other
+    // edge; now and then one anywhere, or near either end of what 32 bits hold, where sums and
+    // differences of coordinates no longer fit.
+    std::int32_t Coordinate(std::int32_t extent) {
+        const std::int32_t high = Byte();
+        switch (high) {
+            case 0xFF:
+                return Int32();
+            case 0xFE:
+                return INT32_MAX - Byte();
+            case 0xFD:
+                return INT32_MIN + Byte();
+            default:
+                return (high << 8 | Byte()) % (extent + 2 * kMargin) - kMargin;
+        }
+    }
 
     static constexpr std::int32_t kMargin = 20;
 
@@ -47,6 +66,9 @@ constexpr std::int32_t kMaxWidth = 600, kMaxHeight = 80, kMaxLayers = 5, kMaxPic
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
     const std::int32_t width = 1 + in.Below(kMaxWidth), height = 1 + in.Below(kMaxHeight);
+    // Rows may lie further apart than they are long, as in a window's backing store; what lies
+    // between them is not the frame's and must not change.
+    const std::int32_t stride = width + in.Byte() % 8;
     const TRect clip(in.Coordinate(width), in.Coordinate(height), in.Coordinate(width),
                      in.Coordinate(height));
     // Few colours, so that layers often share them with the background and one another.
@@ -75,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         layer.Picture = &picture;
     }
 
-    const Bitmap before(width, height, MakePixel(9, 9, 9));
-    Bitmap frame = before;
-    ComposeLayers(frame, clip, background, layers);
-    Check(frame == ComposedByPixel(before, clip, background, layers));
+    const Bitmap before(stride, height, MakePixel(9, 9, 9));
+    Bitmap rows = before;
+    ComposeLayers(PixelRows(rows.Row(0), width, height, stride), clip, background, layers);
+    Check(rows ==
+          ComposedByPixel(before, Intersect(clip, TRect(0, 0, width, height)), background, layers));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "core/BmpReader.h"
@@ -51,6 +52,11 @@ void TPicture::LoadFromFile(const String& fileName) {
     core::BmpResult result = core::ReadBmpFile(fileName, core::kMaxBmpPixels, std::move(spare_));
     if (auto* error = std::get_if<core::BmpError>(&result)) Raise(*error, fileName);
     std::unique_ptr<TBitmap> replaced = std::move(graphic_);
-    SetGraphic(std::make_unique<TBitmap>(std::get<core::Bitmap>(std::move(result))));
-    if (replaced) spare_ = replaced->TakeImage();
+    auto loaded = std::make_unique<TBitmap>(std::get<core::Bitmap>(std::move(result)));
+    // Only storage that fits the picture now shown is of use to the next load of its file; a
+    // spare of another size, a large one above all, would hold its memory for nothing.
+    const bool fits = replaced && std::int64_t{replaced->GetWidth()} * replaced->GetHeight() ==
+                                      std::int64_t{loaded->GetWidth()} * loaded->GetHeight();
+    SetGraphic(std::move(loaded));
+    if (fits) spare_ = replaced->TakeImage();
 }

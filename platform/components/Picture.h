@@ -35,8 +35,9 @@ public:
 
     // Reads a picture file, choosing the reader by the file name's extension. The picture is
     // replaced only once the whole file has been read; on failure the old one stays. The
-    // replaced picture's storage is kept for the next file of its size, so that reading the
-    // same file again and again asks the system for no fresh memory.
+    // replaced picture's storage is kept where it has the new one's size, so that reading the
+    // same file again and again asks the system for no fresh memory; on failure the kept
+    // storage is given back.
     void LoadFromFile(const String& fileName);
 
     // Told after every replacement of the picture.

@@ -47,7 +47,7 @@ void PaintLayerOverBackground(PixelRows frame, TRect clip, const Layer& layer, P
 
 void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
                   std::optional<Pixel> seeThrough, std::optional<Pixel> under) {
-    TRect placed(at.X, at.Y, at.X + picture.Width(), at.Y + picture.Height());
+    TRect placed = Offset(picture.Bounds(), at.X, at.Y);
     TRect area = Intersect(Intersect(clip, frame.Bounds()), placed);
     if (area.IsEmpty()) return;
     auto count = static_cast<std::size_t>(area.Width());
@@ -107,7 +107,8 @@ void ComposeTile(PixelRows frame, TRect tile, Pixel background, std::span<const 
     for (std::int32_t top = tile.Top; top < tile.Bottom; top += rows) {
         const TRect band(tile.Left, top, tile.Right, std::min(top + rows, tile.Bottom));
         PaintLayerOverBackground(frame, band, *lowest, background);
-        for (auto it = lowest + 1; it != layers.end(); ++it) PaintLayer(frame, band, *it);
+        for (auto it = lowest + 1; it != layers.end(); ++it)
+            if (covers(*it)) PaintLayer(frame, band, *it);
     }
 }
 

@@ -48,8 +48,14 @@ constexpr TRect Unite(const TRect& a, const TRect& b) {
                  std::max(a.Bottom, b.Bottom));
 }
 
+// Moved by (dx, dy). An edge that would move past the end of the coordinates stops there, so
+// that a rectangle near the end is cut instead of wrapping round to the other side.
 constexpr TRect Offset(const TRect& r, std::int32_t dx, std::int32_t dy) {
-    return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+    auto moved = [](std::int32_t at, std::int32_t by) {
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t{at} + by, INT32_MIN, INT32_MAX));
+    };
+    return TRect(moved(r.Left, dx), moved(r.Top, dy), moved(r.Right, dx), moved(r.Bottom, dy));
 }
 
 }  // namespace core

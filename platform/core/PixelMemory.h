@@ -13,13 +13,7 @@ inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // place. Its contents are undefined. Throws std::bad_alloc when the system has no room.
 void* AllocatePixelMemory(std::size_t bytes);
 
-// The block freed last is kept, so that the next picture of the same size has its pages at once:
-// on a virtual machine that hands free memory back to its host, memory given back and taken
-// again is supplied by the host anew, several times as slowly. A block freed later takes its place,
-// and an allocation that finds no room gives it back first.
+// Gives the block back at once: nothing of a picture that is gone stays in use.
 void FreePixelMemory(void* block, std::size_t bytes) noexcept;
-
-// Gives the kept block, if any, back to the system; whether there was one.
-bool ReleaseSparePixelMemory() noexcept;
 
 }  // namespace core

@@ -21,6 +21,14 @@ T FloorDivide(T a, T b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+// a - FloorDivide(a, b) * b for b > 0, in [0, b), without the product, which for an `a` near
+// the end of its range would overflow.
+template <class T>
+T FloorRemainder(T a, T b) {
+    const T r = a % b;
+    return r < 0 ? r + b : r;
+}
+
 // floor((start + k * step) / divisor) for k = 0, 1, 2, ..., one k after the other, exact and
 // without a division; divisor > 0. `Int` holds every quotient on the way, `Start` the start.
 template <class Int>
@@ -29,9 +37,9 @@ public:
     template <class Start = Int>
     FloorSteps(Start start, std::int64_t step, std::int64_t divisor)
         : quotient_(static_cast<Int>(FloorDivide<Start>(start, divisor))),
-          remainder_(static_cast<std::int64_t>(start - static_cast<Start>(quotient_) * divisor)),
+          remainder_(static_cast<std::int64_t>(FloorRemainder<Start>(start, divisor))),
           quotientStep_(FloorDivide(step, divisor)),
-          remainderStep_(step - quotientStep_ * divisor),
+          remainderStep_(FloorRemainder(step, divisor)),
           divisor_(divisor) {}
 
     // From a quotient and remainder at the start and the quotient and remainder of the step
@@ -69,20 +77,6 @@ std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, 
     return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, n - 1)};
 }
 
-// floor((n - 2 k d) / 2n) for k = first, first + 1, ..., with |d| <= n, so that the step
-// -2d / 2n lies within [-1, 1] and needs no division. Nor does the start where the line starts
-// at k = 0, as it does in the picture; elsewhere it is worked out in 64 bits where it fits, as
-// it does for all but end points thousands of millions of pixels apart.
-FloorSteps<std::int64_t> NearestOffsets(std::int64_t first, std::int64_t d, std::int64_t n) {
-    const std::int64_t quotientStep = d > 0 ? -1 : d == -n ? 1 : 0;
-    const std::int64_t remainderStep = -2 * d - quotientStep * 2 * n;
-    if (first == 0) return FloorSteps<std::int64_t>(0, n, quotientStep, remainderStep, 2 * n);
-    std::int64_t twice = 0, start = 0;
-    if (!__builtin_mul_overflow(2 * first, d, &twice) && !__builtin_sub_overflow(n, twice, &start))
-        return FloorSteps<std::int64_t>(start, -2 * d, 2 * n);
-    return FloorSteps<std::int64_t>(Int128{n} - 2 * Int128{first} * d, -2 * d, 2 * n);
-}
-
 // A thin line's geometry: it walks the major axis, and the minor coordinate follows from the
 // exact line.
 struct ThinLine {
@@ -114,11 +108,8 @@ struct ThinLine {
     int step;        // along the major axis, ±1
 };
 
-// Longest segment that DrawUnclipped takes: its numerators times the divisor stay below 2^64.
-constexpr std::int64_t kLongestUnclipped = std::int64_t{1} << 20;
-
-// A mostly horizontal line, one pixel a column: `at` is the column's place in a row above the
-// line, and the top half of `sum` counts the rows from there down to the pixel.
+// A mostly horizontal line, one pixel a column: `at` is the column's place in the row of the
+// first pixel, and the top half of `sum` counts the rows from there to the pixel.
 void StepAlongRows(Pixel* pixels, std::ptrdiff_t width, std::ptrdiff_t at, int step, std::int64_t n,
                    UInt128 sum, UInt128 increment, Pixel color) {
     for (; n != 0; --n, at += step, sum += increment)
@@ -126,7 +117,7 @@ void StepAlongRows(Pixel* pixels, std::ptrdiff_t width, std::ptrdiff_t at, int s
 }
 
 // A mostly vertical line, one pixel a row: the top half of `sum` counts the columns from `at`,
-// a place left of the line, to the pixel. The move from row to row, a whole number, goes into
+// the first pixel's place, to the pixel. The move from row to row, a whole number, goes into
 // the top half too, which then is the pixel's place.
 void StepAlongColumns(Pixel* pixels, std::ptrdiff_t at, std::ptrdiff_t rowStep, std::int64_t n,
                       UInt128 sum, UInt128 increment, Pixel color) {
@@ -135,81 +126,104 @@ void StepAlongColumns(Pixel* pixels, std::ptrdiff_t at, std::ptrdiff_t rowStep, 
     for (; n != 0; --n, sum += increment) pixels[static_cast<std::ptrdiff_t>(sum >> 64)] = color;
 }
 
-// A segment from a point of the picture to another needs no clipping: each pixel lies between
-// its ends. Step k's pixel lies ceil((2 k d - n) / 2n) = floor((2 k d + n - 1) / 2n) off the
-// start across the major axis. Lifted by n, the numerator x is positive and below 4n² + n, and
-// as long as x * 2n < 2^64 the floor is the top half of x * ceil(2^64 / 2n). That product
-// grows by a fixed amount a step: one 128-bit addition, with no comparison for the next step
-// to wait for, so that the processor overlaps the steps.
-TRect DrawUnclipped(Bitmap& bitmap, const ThinLine& line, Pixel color) {
-    const std::int64_t n = line.n, d = line.minorDelta;
-    const std::uint64_t reciprocal = UINT64_MAX / static_cast<std::uint64_t>(2 * n) + 1;
-    auto lifted = [=](std::int64_t k) {
-        return static_cast<UInt128>(2 * k * d + n - 1 + 2 * n * n) * reciprocal;
-    };
-    // Where the minor coordinate falls, the increment wraps around, as two's complement does.
-    const UInt128 increment = static_cast<UInt128>(static_cast<Int128>(2 * d)) * reciprocal;
-    // Worked out before the steps, so that they have the registers to themselves: a value left
-    // on the stack and read at every step made some placements of the stack a fifth slower.
-    const auto lastMinor = line.minorStart - n + static_cast<std::int64_t>(lifted(n - 1) >> 64);
-    const TRect box = line.Box(0, line.minorStart, n - 1, lastMinor);
-    const std::ptrdiff_t width = bitmap.Width();
-    if (line.xMajor)
-        StepAlongRows(bitmap.Row(0), width, line.majorStart + (line.minorStart - n) * width,
-                      line.step, n, lifted(0), increment, color);
-    else
-        StepAlongColumns(bitmap.Row(0), line.majorStart * width + line.minorStart - n,
-                         line.step * width, n, lifted(0), increment, color);
-    return box;
+template <class T>
+T CeilDivide(T a, T b) {
+    return -FloorDivide<T>(-a, b);
 }
 
-// Any other segment: clipped step by step.
-TRect DrawClipped(Bitmap& bitmap, const ThinLine& line, Pixel color) {
-    const std::int64_t majorLimit = line.xMajor ? bitmap.Width() : bitmap.Height();
-    const std::int64_t minorLimit = line.xMajor ? bitmap.Height() : bitmap.Width();
-    auto [first, last] = StepsInside(line.majorStart, line.step, line.n, majorLimit);
-    if (first > last) return {};
-
-    // Step k's pixel is the one nearest to the exact position, a tie going to the smaller
-    // coordinate: minorStart + ceil(k * d / n - 1/2), that is minorStart minus
-    // floor((n - 2 k d) / 2n), which changes by a fixed fraction from one step to the next.
-    FloorSteps<std::int64_t> offset = NearestOffsets(first, line.minorDelta, line.n);
-    // The line may enter the other axis's range late and leave it early, but as both
-    // coordinates move one way only, it never comes back: its pixels in the picture are one
-    // run of steps, and the first and the last of them span the rest.
-    auto inside = [minorLimit](std::int64_t minor) {
-        return static_cast<std::uint64_t>(minor) < static_cast<std::uint64_t>(minorLimit);
-    };
-    std::int64_t k = first;
-    for (; k <= last && !inside(line.minorStart - offset.Value()); ++k) offset.Next();
-    if (k > last) return {};
-    const std::int64_t firstStep = k, firstMinor = line.minorStart - offset.Value();
-    // Copied out of the bitmap, whose fields a store of a pixel might overwrite as far as the
-    // compiler knows; and the pixel's place moved along with it, rather than worked out anew.
-    Pixel* const pixels = bitmap.Row(0);
-    const std::ptrdiff_t majorStride = line.xMajor ? 1 : bitmap.Width();
-    const std::ptrdiff_t minorStride = line.xMajor ? bitmap.Width() : 1;
-    std::int64_t minor = firstMinor, lastMinor = firstMinor;
-    std::ptrdiff_t at = (line.majorStart + line.step * k) * majorStride + minor * minorStride;
-    for (; k <= last && inside(minor); ++k) {
-        pixels[at] = color;
-        lastMinor = minor;
-        const std::int64_t before = offset.Value();
-        offset.Next();
-        const std::int64_t moved = before - offset.Value();
-        minor += moved;
-        at += line.step * majorStride + moved * minorStride;
+// The steps of a line whose pixels lie across the major axis within [0, limit): step k's
+// pixel lies minorStart + floor((2 k d + n - 1) / 2n) across it (see DrawThinLine), inside
+// for low <= 2 k d <= high. As the pixel moves one way only, they are one run of steps.
+std::pair<std::int64_t, std::int64_t> StepsAcrossInside(const ThinLine& line, std::int64_t limit) {
+    const Int128 n = line.n, divisor = 2 * n, twiceD = 2 * Int128{line.minorDelta};
+    const Int128 low = -Int128{line.minorStart} * divisor - n + 1;
+    const Int128 high = (limit - line.minorStart) * divisor - n;
+    Int128 first = 0, last = n - 1;
+    if (twiceD > 0) {
+        first = std::max(first, CeilDivide(low, twiceD));
+        last = std::min(last, FloorDivide(high, twiceD));
+    } else if (twiceD < 0) {
+        first = std::max(first, CeilDivide(high, twiceD));
+        last = std::min(last, FloorDivide(low, twiceD));
+    } else if (low > 0 || high < 0) {
+        return {1, 0};
     }
-    return line.Box(firstStep, firstMinor, k - 1, lastMinor);
+    if (first > last) return {1, 0};
+    return {static_cast<std::int64_t>(first), static_cast<std::int64_t>(last)};
 }
 
+// Up to this length a line's fractions come from one reciprocal of the divisor; see
+// DrawThinLine.
+constexpr std::int64_t kLongestByReciprocal = std::int64_t{1} << 20;
+
+// A one-pixel line, clipped once and then stepped without a check. Step k's pixel is the one
+// nearest to the exact position, a tie going to the smaller coordinate: minorStart +
+// ceil(k d / n - 1/2), that is minorStart + floor((2 k d + n - 1) / 2n). From the first step
+// inside the picture, `first`, the numerator is q0 * 2n + r0, and each step adds qs * 2n + rs,
+// the remainders in [0, 2n): the pixel moves qs a step, and once more whenever the fraction
+// (r0 + j rs) / 2n passes a whole number. That fraction is kept in the bottom half of a
+// 128-bit sum, the whole steps in the top: one addition a step, with no comparison for the
+// next step to wait for, so that the processor overlaps the steps.
 TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
     const ThinLine line(from, to);
     if (line.n == 0) return {};
-    const TRect bounds = bitmap.Bounds();
-    if (line.n <= kLongestUnclipped && bounds.Contains(from) && bounds.Contains(to))
-        return DrawUnclipped(bitmap, line, color);
-    return DrawClipped(bitmap, line, color);
+    const std::int64_t majorLimit = line.xMajor ? bitmap.Width() : bitmap.Height();
+    const std::int64_t minorLimit = line.xMajor ? bitmap.Height() : bitmap.Width();
+    // A line from a point of the picture to another needs no clipping: each pixel lies
+    // between its ends.
+    std::int64_t first = 0, last = line.n - 1;
+    if (!bitmap.Bounds().Contains(from) || !bitmap.Bounds().Contains(to)) {
+        const auto along = StepsInside(line.majorStart, line.step, line.n, majorLimit);
+        const auto across = StepsAcrossInside(line, minorLimit);
+        first = std::max(along.first, across.first);
+        last = std::min(along.second, across.second);
+        if (first > last) return {};
+    }
+    const std::int64_t n = line.n, d = line.minorDelta, count = last - first + 1;
+    const std::uint64_t divisor = 2 * static_cast<std::uint64_t>(n);
+    std::int64_t q0 = 0;
+    std::uint64_t r0 = static_cast<std::uint64_t>(n - 1);
+    if (first != 0) {
+        const Int128 start = 2 * Int128{first} * d + n - 1;
+        q0 = static_cast<std::int64_t>(FloorDivide<Int128>(start, divisor));
+        r0 = static_cast<std::uint64_t>(FloorRemainder<Int128>(start, divisor));
+    }
+    const std::int64_t qs = d == n ? 1 : d < 0 ? -1 : 0;
+    const auto rs = static_cast<std::uint64_t>(2 * d - qs * static_cast<std::int64_t>(divisor));
+
+    // The fractions times 2^64, rounded up: the steps' errors add up to less than `count`,
+    // below the 2^64 / 2n that keeps each floor exact while count * 2n <= 2^64, true of every
+    // line on every picture. Up to the reciprocal's length, multiples of 2^64 / 2n rounded up
+    // are exact as well, as the error of the reciprocal, below 2n, times the numerators, below
+    // 2n * count, stays below 2^64; and they need a single division of 64 bits, no more.
+    static_assert(UInt128{INT32_MAX} * (2 * UInt128{UINT32_MAX}) <= UInt128{1} << 64);
+    UInt128 sum, increment;
+    if (n <= kLongestByReciprocal) {
+        const std::uint64_t reciprocal = UINT64_MAX / divisor + 1;
+        sum = UInt128{r0} * reciprocal;
+        increment = UInt128{rs} * reciprocal;
+    } else {
+        sum = ((UInt128{r0} << 64) + divisor - 1) / divisor;
+        increment = ((UInt128{rs} << 64) + divisor - 1) / divisor;
+    }
+    // The whole steps, which wrap around in the top half as two's complement does.
+    increment += static_cast<UInt128>(static_cast<std::uint64_t>(qs)) << 64;
+
+    // Worked out before the steps, so that they have the registers to themselves: a value left
+    // on the stack and read at every step made some placements of the stack a fifth slower.
+    const std::int64_t firstMinor = line.minorStart + q0;
+    const auto lastMinor =
+        firstMinor + static_cast<std::int64_t>((sum + (count - 1) * increment) >> 64);
+    const TRect box = line.Box(first, firstMinor, last, lastMinor);
+    const std::ptrdiff_t width = bitmap.Width();
+    const std::int64_t major = line.majorStart + line.step * first;
+    if (line.xMajor)
+        StepAlongRows(bitmap.Row(0), width, major + firstMinor * width, line.step, count, sum,
+                      increment, color);
+    else
+        StepAlongColumns(bitmap.Row(0), major * width + firstMinor, line.step * width, count, sum,
+                         increment, color);
+    return box;
 }
 
 // Beyond any column that a segment's rows reach.

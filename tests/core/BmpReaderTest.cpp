@@ -13,6 +13,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -373,7 +374,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ChannelCase{32, std::array<std::uint32_t, 3>{0x3FF00000, 0xFFC00, 0x3FF},
                                 0x20000000, MakePixel(0x80, 0, 0)},
                     ChannelCase{32, std::array<std::uint32_t, 3>{0xFF000000, 0xFF0000, 0xFF00},
-                                0x12345678, MakePixel(0x12, 0x34, 0x56)}));
+                                0x12345678, MakePixel(0x12, 0x34, 0x56)},
+                    // Two channels of 8 bits and one of 6: the narrow one is still widened.
+                    ChannelCase{32, std::array<std::uint32_t, 3>{0x3FC000, 0x3FC0, 0x3F}, 0x3F,
+                                MakePixel(0, 0, 0xFF)}));
 
 // ---- Malformed, unsupported and oversized headers ----
 
@@ -456,6 +460,8 @@ std::vector<ErrorCase> Errors() {
          "empty bit-field mask"},
         {"MasksOverlap", [] { return Masked16({0xF800, 0x0FE0, 0x001F}); }, Kind::InvalidGraphic,
          "overlapping bit-field masks"},
+        {"GreenAndBlueMasksOverlap", [] { return Masked16({0xF800, 0x07E0, 0x003F}); },
+         Kind::InvalidGraphic, "overlapping bit-field masks"},
         {"ColorsUsedMaximum", patch(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead,
          "colour table cut short"},
         {"ColorsUsedMaximum24", patch24(BmpField::ColorsUsed, 0xFFFFFFFF), Kind::StreamRead,
@@ -595,12 +601,18 @@ TEST(BmpPixelOffset, BeyondTheFileGivesABlackPicture) {
     }
 }
 
+// Or right after the masks, which a plain info header keeps where a colour table would be.
 TEST(BmpPixelOffset, ZeroMeansRightAfterTheColourTable) {
-    for (std::uint16_t bits : {8, 24}) {
-        BmpPicture p = bits == 8 ? Small8() : Direct(4, 3, false);
-        Bytes b = BuildBmp(p, {.bitCount = bits});
+    const std::pair<BmpPicture, BmpLayout> cases[] = {
+        {Small8(), {.bitCount = 8}},
+        {Direct(4, 3, false), {.bitCount = 24}},
+        {Direct(4, 3, true),
+         {.bitCount = 16, .compression = BmpCompression::BitFields, .masks = k565}},
+    };
+    for (const auto& [p, layout] : cases) {
+        Bytes b = BuildBmp(p, layout);
         PutLe32(b, BmpField::PixelOffset, 0);
-        EXPECT_TRUE(SamePixels(DecodeBmp(b), Expected(p, bits))) << bits;
+        EXPECT_TRUE(SamePixels(DecodeBmp(b), Expected(p, layout.bitCount))) << layout.bitCount;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "Ascii.h"
@@ -28,6 +29,9 @@ TEST(CompositeTest, LeavesOutTheSeeThroughColourAndKeepsToTheClip) {
     PaintPicture(frame, TRect(0, 0, 5, 3), picture, {2, 1}, SeeThroughColor(picture));
     EXPECT_EQ(Ascii(frame), "rrrrrr\nrrr#rr\nrrrrgr\n");
     PaintPicture(frame, frame.Bounds(), picture, {-1, 0}, std::nullopt);
+    EXPECT_EQ(Ascii(frame), "#.rrrr\n.gr#rr\nrrrrgr\n");
+    // Placed at the end of the coordinates, where its far edge lies beyond them: nowhere.
+    PaintPicture(frame, frame.Bounds(), picture, {INT32_MAX - 1, INT32_MAX - 1}, std::nullopt);
     EXPECT_EQ(Ascii(frame), "#.rrrr\n.gr#rr\nrrrrgr\n");
 }
 
@@ -65,10 +69,14 @@ struct ComposeCase {
     const char* name;
     TRect clip;
     std::vector<LayerShape> layers;
+    // Pixels past the end of each row before the next begins, as in a window's backing store,
+    // which must stay as they were.
+    std::int32_t margin = 0;
 };
 
 // Wide enough that a band is 11 rows, so that the 30 rows take three bands.
 constexpr std::int32_t kFrameWidth = 700, kFrameHeight = 30;
+const TRect kWhole(0, 0, kFrameWidth, kFrameHeight);
 
 class ComposeLayersCases : public testing::TestWithParam<ComposeCase> {};
 
@@ -93,17 +101,17 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
                                   static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)));
         layer.Picture = &picture;
     }
-    const Bitmap before(kFrameWidth, kFrameHeight, MakePixel(1, 2, 3));
-    Bitmap frame = before;
-    ComposeLayers(frame, c.clip, kBlue, layers);
-    const Bitmap expected = ComposedByPixel(before, c.clip, kBlue, layers);
+    const std::int32_t stride = kFrameWidth + c.margin;
+    const Bitmap before(stride, kFrameHeight, MakePixel(1, 2, 3));
+    Bitmap rows = before;
+    ComposeLayers(PixelRows(rows.Row(0), kFrameWidth, kFrameHeight, stride), c.clip, kBlue, layers);
+    const Bitmap expected = ComposedByPixel(before, Intersect(c.clip, kWhole), kBlue, layers);
     int wrong = 0;
     for (std::int32_t y = 0; y < kFrameHeight; ++y)
-        for (std::int32_t x = 0; x < kFrameWidth; ++x) wrong += frame.At(x, y) != expected.At(x, y);
+        for (std::int32_t x = 0; x < stride; ++x) wrong += rows.At(x, y) != expected.At(x, y);
     EXPECT_EQ(wrong, 0);
 }
 
-const TRect kWhole(0, 0, kFrameWidth, kFrameHeight);
 const std::vector<LayerShape> kSpriteUnderSurface = {
     {TRect(5, 3, 105, 23), 100, 20},
     {kWhole, kFrameWidth, kFrameHeight},
@@ -132,7 +140,27 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"LayersBeyondTheFrame",
                     TRect(-10, -10, 800, 800),
                     {{TRect(-20, -5, 40, 10), 60, 15}, {TRect(650, 20, 760, 50), 110, 30, false}}},
-        ComposeCase{"NothingOutsideAnEmptyClip", TRect(100, 10, 100, 20), kSpriteUnderSurface}),
+        ComposeCase{"NothingOutsideAnEmptyClip", TRect(100, 10, 100, 20), kSpriteUnderSurface},
+        // Rows of the picture longer than the frame's are not one run with the frame's.
+        ComposeCase{"PicturesWiderThanTheFrame",
+                    kWhole,
+                    {{kWhole, kFrameWidth + 50, kFrameHeight},
+                     {TRect(0, 5, kFrameWidth, 12), kFrameWidth + 3, 30, false}}},
+        // Nor are rows that do not lie end to end: background and picture keep to the rows.
+        ComposeCase{"RowsWiderThanTheFrame",
+                    kWhole,
+                    {{TRect(0, 10, kFrameWidth, 20), kFrameWidth, 10},
+                     {TRect(0, 14, kFrameWidth, 30), kFrameWidth, 30, false}},
+                    6},
+        // Layers at the ends of the coordinates: their edges and their pictures' may lie
+        // beyond what 32 bits hold once moved.
+        ComposeCase{"LayersAtTheEndsOfTheRange",
+                    kWhole,
+                    {{kWhole, kFrameWidth, kFrameHeight},
+                     {TRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), 50, 50},
+                     {TRect(INT32_MAX - 10, 0, INT32_MAX, 20), 30, 20},
+                     {TRect(0, INT32_MAX - 10, 30, INT32_MAX), 30, 20},
+                     {TRect(10, 3, 20, 8), 10, 5}}}),
     CaseName());
 
 }  // namespace

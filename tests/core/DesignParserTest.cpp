@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"HugeNumber", "object A: TB\n  X = 99999999999\nend", 2, "number out of range"},
         SyntaxCase{"JustPastTheLargestNumber", "object A: TB\n  X = 2147483648\nend", 2,
                    "number out of range"},
+        SyntaxCase{"JustPastTheLastCharacterCode", "object A: TB\n  X = #1114112\nend", 2,
+                   "character code out of range"},
         SyntaxCase{"OpenSet", "object A: TB\n  X = [a,\nend", 3, "',' expected"},
         SyntaxCase{"OpenList", "object A: TB\n  X = (1 2", 2, "')' expected"},
         SyntaxCase{"TextAfterEnd", "object A: TB\nend\nobject", 3,
@@ -88,6 +90,33 @@ INSTANTIATE_TEST_SUITE_P(
                    33, "objects nested too deeply"},
         SyntaxCase{"DeepLists", "object A: TB\n  X = " + std::string(10000, '(') + "\nend", 2,
                    "values nested too deeply"}),
+    CaseName());
+
+struct CharacterCase {
+    const char* name;
+    const char* code;
+    std::string utf8;
+};
+
+class DesignCharacterTest : public testing::TestWithParam<CharacterCase> {};
+
+TEST_P(DesignCharacterTest, BecomesItsUtf8Bytes) {
+    auto result = ParseDesign(std::string("object A: TB\n  X = ") + GetParam().code + "\nend");
+    ASSERT_TRUE(std::holds_alternative<DesignObject>(result))
+        << std::get<DesignSyntaxError>(result).message;
+    EXPECT_EQ(std::get<DesignObject>(result).properties.at(0).value.text, GetParam().utf8);
+}
+
+// Each side of where the encoding takes another byte, and the last code there is.
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DesignCharacterTest,
+    testing::Values(CharacterCase{"LastOfOneByte", "#127", "\x7F"},
+                    CharacterCase{"FirstOfTwoBytes", "#128", "\xC2\x80"},
+                    CharacterCase{"LastOfTwoBytes", "#2047", "\xDF\xBF"},
+                    CharacterCase{"FirstOfThreeBytes", "#2048", "\xE0\xA0\x80"},
+                    CharacterCase{"LastOfThreeBytes", "#65535", "\xEF\xBF\xBF"},
+                    CharacterCase{"FirstOfFourBytes", "#65536", "\xF0\x90\x80\x80"},
+                    CharacterCase{"LastThereIs", "#1114111", "\xF4\x8F\xBF\xBF"}),
     CaseName());
 
 }  // namespace

@@ -1,50 +1,20 @@
 #include "core/PixelMemory.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
-#include <new>
-#include <string>
+#include <variant>
+#include <vector>
 
-#include "CaseName.h"
+#include "BmpBuilder.h"
 #include "core/Bitmap.h"
+#include "core/BmpReader.h"
 
 using namespace core;
 
 namespace {
-
-using testcase::PrintTo;
-
-struct ReuseCase {
-    const char* name;
-    std::int32_t freedHeight, smallBetween, askedHeight;
-    bool reused;
-};
-
-// Pictures 1024 pixels wide: a row is 4 KiB, 512 rows a huge page.
-class PixelMemoryReuseTest : public testing::TestWithParam<ReuseCase> {};
-
-// The block of the picture freed last goes to the next one of its rounded size, and to no
-// other; a small picture, which never has a block of its own, leaves it kept.
-TEST_P(PixelMemoryReuseTest, GoesToTheNextPictureOfTheSameRoundedSize) {
-    const ReuseCase& c = GetParam();
-    ReleaseSparePixelMemory();
-    const Pixel* freed = Bitmap(1024, c.freedHeight, Bitmap::Unfilled{}).Row(0);
-    if (c.smallBetween) Bitmap(c.smallBetween, c.smallBetween, Bitmap::Unfilled{});
-    const Bitmap asked(1024, c.askedHeight, Bitmap::Unfilled{});
-    EXPECT_EQ(asked.Row(0) == freed, c.reused);
-    EXPECT_EQ(ReleaseSparePixelMemory(), !c.reused);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pictures, PixelMemoryReuseTest,
-                         testing::Values(ReuseCase{"SameSize", 2048, 0, 2048, true},
-                                         ReuseCase{"SameRoundedSize", 2048, 0, 2047, true},
-                                         ReuseCase{"Larger", 2048, 0, 2049, false},
-                                         ReuseCase{"Smaller", 2048, 0, 1536, false},
-                                         ReuseCase{"SmallPictureBetween", 2048, 100, 2048, true}),
-                         CaseName());
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -52,40 +22,40 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-std::uint64_t AddressSpaceBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string key; status >> key;) {
-        std::uint64_t kb = 0;
-        if (key == "VmSize:" && status >> kb) return kb * 1024;
-    }
-    return 0;
+// Resident memory of the whole process.
+std::uint64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Limits the address space to what is in use now and `headroom` more, while it lives.
-class AddressSpaceLimit {
-public:
-    explicit AddressSpaceLimit(std::uint64_t headroom) {
-        getrlimit(RLIMIT_AS, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = AddressSpaceBytes() + headroom;
-        setrlimit(RLIMIT_AS, &limit);
+// A file of 62 bytes that announces a picture of 64 MiB: what it holds, two pixels, and black
+// for the rest, takes all of that while the picture is there, and nothing once it is gone,
+// whether it goes on its own or as the storage lent to a decode that fails.
+TEST(PixelMemoryTest, APictureGoneHoldsNoMemory) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers hold freed memory back";
+    constexpr std::uint64_t kPicture = std::uint64_t{64} << 20;
+    std::vector<std::uint8_t> file =
+        BuildBmp({2, 1, {0xFF102030, 0xFF405060}, {}}, {.bitCount = 32});
+    ASSERT_EQ(file.size(), 62u);
+    PutLe32(file, BmpField::Width, 4096);
+    PutLe32(file, BmpField::Height, 4096);
+    for (bool lent : {false, true}) {
+        const std::uint64_t before = ResidentBytes();
+        {
+            BmpResult shown = DecodeBmp(file);
+            ASSERT_TRUE(std::holds_alternative<Bitmap>(shown));
+            EXPECT_GT(ResidentBytes(), before + kPicture / 2);  // the measure sees it
+            if (lent) {
+                const BmpResult refused =
+                    DecodeBmp(std::vector<std::uint8_t>{'B', 'X'}, kMaxBmpPixels,
+                              std::get<Bitmap>(std::move(shown)));
+                EXPECT_TRUE(std::holds_alternative<BmpError>(refused));
+            }
+        }
+        EXPECT_LT(ResidentBytes(), before + kPicture / 8) << "lent " << lent;
     }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
-
-private:
-    rlimit saved_{};
-};
-
-// Where the kept block is all that stands in the way, it is given back and the allocation
-// made; where even that is not enough, the allocation fails as it always did.
-TEST(PixelMemoryTest, AnAllocationWithoutRoomGivesTheKeptBlockBackFirst) {
-    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve address space of their own";
-    constexpr std::uint64_t kMiB = 1 << 20;
-    ReleaseSparePixelMemory();
-    Bitmap(1024, 8192, Bitmap::Unfilled{});  // 32 MiB, kept
-    const AddressSpaceLimit limit(24 * kMiB);
-    EXPECT_NO_THROW(Bitmap(1024, 6144, Bitmap::Unfilled{}));  // 24 MiB and the alignment's
-    EXPECT_THROW(Bitmap(1024, 16384, Bitmap::Unfilled{}), std::bad_alloc);
 }
 
 }  // namespace

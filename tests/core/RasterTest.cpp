@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                              {7, 6},
                              1,
                              "........\n........\n........\n##......\n..##....\n"},
+                    // From near the far corner of the coordinates: the start of the steps
+                    // inside, some 2^63 off the line's own start, is worked out exactly.
+                    LineCase{"SteepFromTheFarCorner",
+                             {-2'032'540'675, -2'147'483'647},
+                             {114'942'974, 121'443'153},
+                             1,
+                             "....#...\n.....#..\n......#.\n.......#\n........\n"},
                     // A wide pen is centred on the path, with round ends past both end points.
                     LineCase{"WidePenCoversBothEnds",
                              {2, 2},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "core/Composite.h"
@@ -16,11 +17,13 @@ inline Bitmap ComposedByPixel(Bitmap frame, TRect clip, Pixel background,
         for (std::int32_t x = area.Left; x < area.Right; ++x) {
             Pixel shown = background;
             for (const Layer& layer : layers) {
-                const std::int32_t px = x - layer.Bounds.Left, py = y - layer.Bounds.Top;
-                if (!layer.Bounds.Contains({x, y}) || !layer.Picture ||
-                    !layer.Picture->Bounds().Contains({px, py}))
-                    continue;
-                const Pixel p = layer.Picture->At(px, py);
+                if (!layer.Bounds.Contains({x, y}) || !layer.Picture) continue;
+                // In 64 bits: a layer may lie anywhere, and x - Left need not fit in 32.
+                const std::int64_t px = std::int64_t{x} - layer.Bounds.Left,
+                                   py = std::int64_t{y} - layer.Bounds.Top;
+                if (px >= layer.Picture->Width() || py >= layer.Picture->Height()) continue;
+                const Pixel p =
+                    layer.Picture->At(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py));
                 if (p != layer.SeeThrough) shown = p;
             }
             frame.Set(x, y, shown);
