@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BmpBuilder.h"
+#include "DecodeBytes.h"
 #include "MemoryFloor.h"
 #include "Report.h"
 #include "core/BmpReader.h"
@@ -62,7 +63,7 @@ void Kinds(benchmark::internal::Benchmark* b) {
 }
 
 bool DecodedByUs(const std::vector<std::uint8_t>& file) {
-    BmpResult result = DecodeBmp(file);
+    BmpResult result = DecodeBytes(file);
     benchmark::DoNotOptimize(result);
     return std::holds_alternative<Bitmap>(result);
 }
@@ -194,14 +195,14 @@ void Reload(benchmark::State& state) {
     const std::vector<std::uint8_t> file = MakeFile(k24Bit, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        BmpResult shown = DecodeBmp(file);
+        BmpResult shown = DecodeBytes(file);
         const double first = NanosecondsSince(start);
         Bitmap spare;
         std::vector<double> ns;
         for (int i = 0; i < Rounds(); ++i) {
             if (!DecodedByStb(file)) state.SkipWithError(stbi_failure_reason());
             start = std::chrono::steady_clock::now();
-            BmpResult next = DecodeBmp(file, kMaxBmpPixels, std::move(spare));
+            BmpResult next = DecodeBytes(file, kMaxBmpPixels, std::move(spare));
             ns.push_back(NanosecondsSince(start));
             if (!std::holds_alternative<Bitmap>(next)) state.SkipWithError("refused");
             spare = std::get<Bitmap>(std::exchange(shown, std::move(next)));

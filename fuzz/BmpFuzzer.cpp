@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "DecodeBytes.h"
 #include "core/BmpReader.h"
 
 using namespace core;
@@ -53,7 +54,7 @@ BmpResult ReadAsFile(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    BmpResult result = DecodeBmp(std::span<const std::uint8_t>(data, size), kMaxPixels);
+    BmpResult result = DecodeBytes(std::span<const std::uint8_t>(data, size), kMaxPixels);
     Check(Same(result, ReadAsFile(data, size)));
     if (const auto* error = std::get_if<BmpError>(&result)) {
         Check(error->kind != BmpError::Kind::CannotOpen);

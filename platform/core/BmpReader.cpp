@@ -520,8 +520,7 @@ struct FileHandle {
 
 }  // namespace
 
-BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels, Bitmap storage) {
-    MemorySource source(bytes);
+BmpResult DecodeBmp(ByteSource& source, std::uint64_t maxPixels, Bitmap storage) {
     return DecodeFrom(source, maxPixels, storage);
 }
 
@@ -535,7 +534,7 @@ BmpResult ReadBmpFile(const std::string& path, std::uint64_t maxPixels, Bitmap s
     if (!S_ISREG(info.st_mode))
         return Fail(BmpError::Kind::CannotOpen, "not a regular file", EINVAL);
     FileSource source(file.fd);
-    return DecodeFrom(source, maxPixels, storage);
+    return DecodeBmp(source, maxPixels, std::move(storage));
 }
 
 }  // namespace core

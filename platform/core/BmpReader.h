@@ -29,10 +29,13 @@ using BmpResult = std::variant<Bitmap, BmpError>;
 // The most pixels a picture may have; larger ones are refused before anything is allocated.
 constexpr std::uint64_t kMaxBmpPixels = std::uint64_t{1} << 28;
 
-// `maxPixels` lowers the size limit for callers that must stay in a smaller memory budget.
-// `storage`, a picture that is no longer wanted, lends the new one its pixel storage where
-// that has the size it needs (see Bitmap); it is consumed whether or not the decode succeeds.
-BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t maxPixels = kMaxBmpPixels,
+class ByteSource;
+
+// Decodes the file that `source` holds. `maxPixels` lowers the size limit for callers that
+// must stay in a smaller memory budget. `storage`, a picture that is no longer wanted, lends
+// the new one its pixel storage where that has the size it needs (see Bitmap); it is consumed
+// whether or not the decode succeeds.
+BmpResult DecodeBmp(ByteSource& source, std::uint64_t maxPixels = kMaxBmpPixels,
                     Bitmap storage = Bitmap());
 
 // Opens `path` for reading only and decodes it, reading no more of the file than its headers,

@@ -7,11 +7,6 @@
 
 namespace core {
 
-std::span<const std::uint8_t> MemorySource::Fetch(std::uint64_t offset, std::size_t) {
-    return offset < bytes_.size() ? bytes_.subspan(static_cast<std::size_t>(offset))
-                                  : std::span<const std::uint8_t>();
-}
-
 FileSource::FileSource(int fd) : fd_(fd), buffer_(std::make_unique<std::uint8_t[]>(kSourcePiece)) {}
 
 std::span<const std::uint8_t> FileSource::Fetch(std::uint64_t offset, std::size_t size) {

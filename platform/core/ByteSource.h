@@ -24,15 +24,6 @@ public:
     int readError = 0;
 };
 
-class MemorySource final : public ByteSource {
-public:
-    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::span<const std::uint8_t> Fetch(std::uint64_t offset, std::size_t) override;
-
-private:
-    std::span<const std::uint8_t> bytes_;
-};
-
 // Reads at the offsets asked for rather than in sequence, so that a file that grows or
 // shrinks meanwhile only ever gives fewer bytes, never bytes from somewhere else. The
 // descriptor stays its owner's.

@@ -1,3 +1,4 @@
+#include "DecodeBytes.h"
 #include "core/BmpReader.h"
 
 #include <fcntl.h>
@@ -183,7 +184,7 @@ class BmpVariantTest : public testing::TestWithParam<VariantCase> {};
 
 TEST_P(BmpVariantTest, DecodesWhatWasWritten) {
     const VariantCase& c = GetParam();
-    BmpResult result = DecodeBmp(BuildBmp(c.picture, c.layout));
+    BmpResult result = DecodeBytes(BuildBmp(c.picture, c.layout));
     EXPECT_TRUE(SamePixels(result, Expected(c.picture, c.layout.bitCount)));
     if (auto* bitmap = std::get_if<Bitmap>(&result)) {
         EXPECT_EQ(bitmap->SourceBitsPerPixel(), c.layout.bitCount);
@@ -253,7 +254,7 @@ TEST_P(BmpByteLayoutTest, ReadsFieldsWhereWin32PutsThem) {
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (std::size_t x = 0; x < rows[y].size(); ++x)
             expected.Set(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), rows[y][x]);
-    EXPECT_TRUE(SamePixels(DecodeBmp(GetParam().make()), expected));
+    EXPECT_TRUE(SamePixels(DecodeBytes(GetParam().make()), expected));
 }
 
 std::vector<ByteCase> ByteLayouts() {
@@ -353,7 +354,7 @@ TEST_P(BmpChannelTest, ReplicatesChannelBits) {
         layout.masks = *c.masks;
     }
     Bitmap expected(1, 1, c.expected);
-    EXPECT_TRUE(SamePixels(DecodeBmp(BuildBmp({1, 1, {}, {}}, layout)), expected))
+    EXPECT_TRUE(SamePixels(DecodeBytes(BuildBmp({1, 1, {}, {}}, layout)), expected))
         << std::hex << c.stored;
 }
 
@@ -402,7 +403,7 @@ struct ErrorCase {
 class BmpErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BmpErrorTest, IsRefused) {
-    EXPECT_TRUE(Refused(DecodeBmp(GetParam().make()), GetParam().kind, GetParam().reason));
+    EXPECT_TRUE(Refused(DecodeBytes(GetParam().make()), GetParam().kind, GetParam().reason));
 }
 
 std::vector<ErrorCase> Errors() {
@@ -502,7 +503,7 @@ TEST_P(BmpCutTest, ClassifiesTheCut) {
     Bytes b = GetParam().make();
     ASSERT_LE(GetParam().length, b.size());
     b.resize(GetParam().length);
-    BmpResult result = DecodeBmp(b);
+    BmpResult result = DecodeBytes(b);
     if (GetParam().kind)
         EXPECT_TRUE(Refused(result, *GetParam().kind, GetParam().reason));
     else
@@ -551,7 +552,7 @@ TEST(BmpShortData, KeepsWhatIsThereAndLeavesTheRestBlack) {
         int first = topDown ? 0 : 3, second = topDown ? 1 : 2;
         for (int x = 0; x < 5; ++x) expected.Set(x, first, p.pixels[first * 5 + x]);
         for (int x = 0; x < 2; ++x) expected.Set(x, second, p.pixels[second * 5 + x]);
-        EXPECT_TRUE(SamePixels(DecodeBmp(b), expected)) << "top-down " << topDown;
+        EXPECT_TRUE(SamePixels(DecodeBytes(b), expected)) << "top-down " << topDown;
     }
 }
 
@@ -583,7 +584,7 @@ TEST(BmpStorage, NothingOfTheOldPictureShows) {
         Bytes b = BuildBmp(c.picture, c.layout);
         if (c.cut) b.resize(c.cut);
         auto into = [&](int width, Pixel held) {
-            return DecodeBmp(b, kMaxBmpPixels, Bitmap(width, c.picture.height, held));
+            return DecodeBytes(b, kMaxBmpPixels, Bitmap(width, c.picture.height, held));
         };
         const BmpResult first = into(c.picture.width, MakePixel(1, 2, 3));
         ASSERT_TRUE(std::holds_alternative<Bitmap>(first)) << c.name;
@@ -597,7 +598,7 @@ TEST(BmpPixelOffset, BeyondTheFileGivesABlackPicture) {
     for (BmpCompression compression : {BmpCompression::Rgb, BmpCompression::Rle8}) {
         Bytes b = BuildBmp(Small8(), {.bitCount = 8, .compression = compression});
         PutLe32(b, BmpField::PixelOffset, static_cast<std::uint32_t>(b.size() + 100));
-        EXPECT_TRUE(SamePixels(DecodeBmp(b), Bitmap(4, 3, kBlack)));
+        EXPECT_TRUE(SamePixels(DecodeBytes(b), Bitmap(4, 3, kBlack)));
     }
 }
 
@@ -612,7 +613,7 @@ TEST(BmpPixelOffset, ZeroMeansRightAfterTheColourTable) {
     for (const auto& [p, layout] : cases) {
         Bytes b = BuildBmp(p, layout);
         PutLe32(b, BmpField::PixelOffset, 0);
-        EXPECT_TRUE(SamePixels(DecodeBmp(b), Expected(p, layout.bitCount))) << layout.bitCount;
+        EXPECT_TRUE(SamePixels(DecodeBytes(b), Expected(p, layout.bitCount))) << layout.bitCount;
     }
 }
 
@@ -639,7 +640,7 @@ TEST_P(BmpRleTest, Decodes) {
         for (int x = 0; x < 6; ++x)
             if (char ch = c.rows[y][x]; ch != '.')
                 expected.Set(x, y, p.palette[std::stoi(std::string(1, ch), nullptr, 16)]);
-    EXPECT_TRUE(SamePixels(DecodeBmp(BuildBmp(p, layout)), expected));
+    EXPECT_TRUE(SamePixels(DecodeBytes(BuildBmp(p, layout)), expected));
 }
 
 // Escapes: {0,0} end of line, {0,1} end of picture, {0,2,dx,dy} delta, {0,n,...} literal.
@@ -721,7 +722,7 @@ class BmpLimitTest : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(BmpLimitTest, RefusesOnlyWhatPassesTheLimit) {
     const LimitCase& c = GetParam();
-    BmpResult result = DecodeBmp(Announcing(c.width, c.height), c.maxPixels);
+    BmpResult result = DecodeBytes(Announcing(c.width, c.height), c.maxPixels);
     if (!c.fits) {
         EXPECT_TRUE(Refused(result, Kind::OutOfMemory));
         return;
@@ -762,7 +763,8 @@ TEST(BmpRleWorstCase, RunsOverTheWholePictureSetEveryPixel) {
                          .compression = four ? BmpCompression::Rle4 : BmpCompression::Rle8,
                          .colorsUsed = 16,
                          .pixelData = data};
-        EXPECT_TRUE(SamePixels(DecodeBmp(BuildBmp(p, layout)), Bitmap(kSide, kSide, p.palette[7])))
+        EXPECT_TRUE(
+            SamePixels(DecodeBytes(BuildBmp(p, layout)), Bitmap(kSide, kSide, p.palette[7])))
             << (four ? "RLE4" : "RLE8");
     }
 }
@@ -840,7 +842,7 @@ TEST_P(BmpPieceTest, RowsAndRunsCrossPieces) {
     for (std::size_t length :
          {whole.size() - 1, std::size_t{1} << 16, (std::size_t{1} << 17) + 5, std::size_t{1500}}) {
         Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-        BmpResult memory = DecodeBmp(cut);
+        BmpResult memory = DecodeBytes(cut);
         ASSERT_TRUE(std::holds_alternative<Bitmap>(memory)) << length;
         EXPECT_TRUE(SamePixels(ReadBmpFile(Write("cut.bmp", cut)), std::get<Bitmap>(memory)))
             << length;

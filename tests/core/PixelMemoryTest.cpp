@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BmpBuilder.h"
+#include "DecodeBytes.h"
 #include "core/Bitmap.h"
 #include "core/BmpReader.h"
 
@@ -44,13 +45,13 @@ TEST(PixelMemoryTest, APictureGoneHoldsNoMemory) {
     for (bool lent : {false, true}) {
         const std::uint64_t before = ResidentBytes();
         {
-            BmpResult shown = DecodeBmp(file);
+            BmpResult shown = DecodeBytes(file);
             ASSERT_TRUE(std::holds_alternative<Bitmap>(shown));
             EXPECT_GT(ResidentBytes(), before + kPicture / 2);  // the measure sees it
             if (lent) {
                 const BmpResult refused =
-                    DecodeBmp(std::vector<std::uint8_t>{'B', 'X'}, kMaxBmpPixels,
-                              std::get<Bitmap>(std::move(shown)));
+                    DecodeBytes(std::vector<std::uint8_t>{'B', 'X'}, kMaxBmpPixels,
+                                std::get<Bitmap>(std::move(shown)));
                 EXPECT_TRUE(std::holds_alternative<BmpError>(refused));
             }
         }

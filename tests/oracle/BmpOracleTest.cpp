@@ -20,6 +20,7 @@
 #include <QImage>
 
 #include "CaseName.h"
+#include "DecodeBytes.h"
 #include "core/BmpReader.h"
 
 using namespace core;
@@ -160,7 +161,7 @@ Rgb ByQt(const Bytes& file) {
 }
 
 Rgb ByUs(const Bytes& file) {
-    BmpResult result = DecodeBmp(file);
+    BmpResult result = DecodeBytes(file);
     auto* bitmap = std::get_if<Bitmap>(&result);
     if (!bitmap || bitmap->Width() != kWidth || bitmap->Height() != kHeight) return {};
     Rgb out;
