@@ -293,6 +293,64 @@ TEST_F(OutOfDescriptorsTest, InitSaysItCannotOpenTheFileAndTheLoopGoesOn) {
     EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
 }
 
+enum class UsedUpStep { ErrorBox, Resize, Repaint };
+
+struct UsedUpCase {
+    const char* name;
+    UsedUpStep step;
+    int below;  // how far the limit is lowered below the lowest free descriptor
+};
+
+class DescriptorsUsedUpTest : public ErrorBoxTest,
+                              public testing::WithParamInterface<UsedUpCase> {};
+
+// With every descriptor in use, and the limit lowered below what is open besides, whatever
+// has to reach the screen still does: a box, a window of a new size, a stroke. The program
+// answers, and ends as it should when told to.
+TEST_P(DescriptorsUsedUpTest, TheProgramAnswersAndEndsOnTerm) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+    Launch({});
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max =
+        static_cast<rlim_t>(LowestFreeDescriptor(program_->Pid()) - GetParam().below);
+    ASSERT_EQ(prlimit(program_->Pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+    switch (GetParam().step) {
+        case UsedUpStep::ErrorBox:
+            OpenErrorBox();
+            ASSERT_TRUE(desktop_->Ping(desktop_->TopLevels().back(), milliseconds(5000)))
+                << "the box does not answer";
+            break;
+        case UsedUpStep::Resize:
+            desktop_->Resize(window_, 800, 600);
+            Await("the new size", [&] {
+                std::optional<Rect> bounds = desktop_->Bounds(window_);
+                return bounds && bounds->width == 800 ? "" : "another size";
+            });
+            break;
+        case UsedUpStep::Repaint:
+            StartStroke({100, 100});
+            StrokeTo({200, 100});
+            EndStroke();
+            AwaitShot("the stroke", [](const Shot& shot) {
+                return LineComplaint(shot, {101, 100}, {200, 100}, kBlack, 1);
+            });
+            break;
+    }
+    ASSERT_TRUE(desktop_->Ping(window_, milliseconds(5000))) << "the form does not answer";
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DescriptorsUsedUpTest,
+    testing::Values(UsedUpCase{"ErrorBox", UsedUpStep::ErrorBox, 0},
+                    UsedUpCase{"ErrorBoxUnderALowerLimit", UsedUpStep::ErrorBox, 5},
+                    UsedUpCase{"Resize", UsedUpStep::Resize, 0},
+                    UsedUpCase{"ResizeUnderALowerLimit", UsedUpStep::Resize, 5},
+                    UsedUpCase{"Repaint", UsedUpStep::Repaint, 0},
+                    UsedUpCase{"RepaintUnderALowerLimit", UsedUpStep::Repaint, 5}),
+    CaseName());
+
 // A 4096 x 4096 32-bit picture, 64 MiB once read, whose pixels stop after a few rows.
 void WriteLargeCutShortPicture(const std::filesystem::path& file) {
     auto u16 = [](std::string& out, unsigned v) {
