@@ -429,6 +429,50 @@ TEST_F(OutOfMemoryTest, InitUnderALimitLoadsOrSaysSoAndTheLoopGoesOn) {
         << "a report went to stderr instead of the box";
 }
 
+// The limit lowered by someone else below what is in use already, by more than the reserve
+// gives back: the box, if it can still be had, or else the line on stderr that says what it
+// would have; the program neither crashes nor stops answering.
+TEST_F(OutOfMemoryTest, BelowWhatIsInUseTheReportIsTheBoxOrALine) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+    Launch({});
+    const int pid = program_->Pid();
+    const std::string line = "spritesketch: Cannot open file import.bmp.\n";
+    std::size_t said = 0;
+    for (std::int64_t belowKb : {8 * 1024, 16 * 1024, 64 * 1024}) {
+        SCOPED_TRACE("address space limit " + std::to_string(belowKb) + " kB below what is used");
+        rlimit limit{};
+        limit.rlim_cur = static_cast<rlim_t>(AddressSpaceKb(pid) - belowKb) * 1024;
+        limit.rlim_max = RLIM_INFINITY;
+        ASSERT_EQ(prlimit(pid, RLIMIT_AS, &limit, nullptr), 0);
+        Click(Centre(kButton));
+        bool box = false;
+        Await("the box or the line on stderr", [&] {
+            if (program_->WaitExit(milliseconds(0))) return std::string("the program ended");
+            box = desktop_->TopLevels().size() == 2;
+            const std::size_t at = Slurp(output_ / "program.log").find(line, said);
+            if (at != std::string::npos) said = at + line.size();
+            return box || at != std::string::npos ? "" : std::string("neither");
+        });
+        limit.rlim_cur = RLIM_INFINITY;
+        ASSERT_EQ(prlimit(pid, RLIMIT_AS, &limit, nullptr), 0);
+        if (box) {
+            std::vector<XWindow> windows = desktop_->TopLevels();
+            XWindow shown = windows.back() == window_ ? windows.front() : windows.back();
+            ASSERT_TRUE(desktop_->Ping(shown, milliseconds(5000))) << "the box does not answer";
+            desktop_->Focus(shown);
+            Key(XK_Return);
+            Await("the box answered", [&] {
+                auto n = desktop_->TopLevels().size();
+                return n == 1 ? "" : std::to_string(n) + " top-level windows";
+            });
+            desktop_->Focus(window_);
+        }
+        ASSERT_TRUE(desktop_->Ping(window_, milliseconds(5000))) << "no answer";
+    }
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
+}
+
 using ServerGoneTest = SessionEndTest;
 
 TEST_F(ServerGoneTest, EndsAtOnceAndSaysSo) {
