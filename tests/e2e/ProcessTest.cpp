@@ -485,7 +485,12 @@ TEST_F(ServerGoneTest, EndsAtOnceAndSaysSo) {
         auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - stopped).count();
         EXPECT_EQ(exit, 1) << "box open " << boxOpen;
         EXPECT_LT(took, 2000) << "box open " << boxOpen;
-        EXPECT_NE(Slurp(output_ / "program.log").find("X11 connection broke"), std::string::npos);
+        const std::string said = Slurp(output_ / "program.log");
+        EXPECT_NE(said.find("X11 connection broke"), std::string::npos);
+        // What the libraries keep until the end is theirs; anything else left is a leak.
+        if (kSanitized) {
+            EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
+        }
         program_.reset();
         desktop_.emplace(output_);
     }
