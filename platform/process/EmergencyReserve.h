@@ -16,7 +16,7 @@ public:
 
 private:
     void* memory_ = nullptr;
-    // The box's backing store in shared memory passes a descriptor; with none free, the
-    // toolkit waits for it forever.
+    // For whatever the box opens as it comes up; its pixels need none, for they go to the
+    // display through its connection.
     int descriptors_[4] = {-1, -1, -1, -1};
 };

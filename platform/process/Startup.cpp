@@ -24,9 +24,24 @@ String Variable(const char* name) {
     return value ? value : "";
 }
 
-// Descriptors a start needs: 16 were open at once as the window first showed, its reserve
-// for the error box among them; the rest for the fonts and the picture files.
-constexpr rlim_t kDescriptorsNeeded = 20;
+// Descriptors a start opens beside stdin, stdout and stderr: 13 more were open at once as the
+// window first showed, its reserve for the error box among them; the rest for the fonts and
+// the picture files.
+constexpr rlim_t kDescriptorsNeeded = 17;
+
+bool Free(rlim_t descriptor) {
+    return ::fcntl(static_cast<int>(descriptor), F_GETFD) < 0 && errno == EBADF;
+}
+
+// The lowest limit under which `needed` descriptors can still be opened: every number the
+// process holds, those it was handed by whoever started it too, is taken. Asked of each number
+// in turn, for a listing of /proc would need a descriptor of its own.
+rlim_t LimitLeaving(rlim_t needed) {
+    rlim_t descriptor = 0;
+    for (rlim_t free = 0; free < needed; ++descriptor)
+        if (Free(descriptor)) ++free;
+    return descriptor;
+}
 
 }  // namespace
 
@@ -39,22 +54,33 @@ String ProgramName(const char* argv0) {
 
 bool EnoughDescriptors(const String& programName) {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kDescriptorsNeeded)
-        return true;
-    if (limit.rlim_max >= kDescriptorsNeeded) {
-        limit.rlim_cur = kDescriptorsNeeded;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return true;
+    const rlim_t wanted = LimitLeaving(kDescriptorsNeeded);
+    if (limit.rlim_cur >= wanted) return true;
+    if (limit.rlim_max >= wanted) {
+        limit.rlim_cur = wanted;
         if (::setrlimit(RLIMIT_NOFILE, &limit) == 0) return true;
     }
+    const rlim_t open = wanted - kDescriptorsNeeded;
     String line = programName + ": cannot start: at most " + std::to_string(limit.rlim_cur) +
-                  " files may be open, and it needs " + std::to_string(kDescriptorsNeeded) + "\n";
+                  " files may be open, " + std::to_string(open) +
+                  " of them are open already, and it needs " + std::to_string(kDescriptorsNeeded) +
+                  " more\n";
     [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
     return false;
 }
 
 bool OutOfDescriptors() {
-    int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (probe >= 0) ::close(probe);
-    return probe < 0 && (errno == EMFILE || errno == ENFILE);
+    int probes[2];
+    int opened = 0;
+    for (int& probe : probes) {
+        probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probe < 0) break;
+        ++opened;
+    }
+    const int failure = errno;
+    for (int i = 0; i < opened; ++i) ::close(probes[i]);
+    return opened < 2 && (failure == EMFILE || failure == ENFILE);
 }
 
 String DisplaysTried() {
@@ -76,14 +102,16 @@ String DisplaysTried() {
     return tried;
 }
 
+// An empty address is no bus to libdbus, nor is anything at the runtime directory's "bus" but a
+// socket; either way it would launch one.
 void DisableBusAutolaunch() {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    if (!Variable("DBUS_SESSION_BUS_ADDRESS").empty()) return;
     const String runtime = Variable("XDG_RUNTIME_DIR");
     std::error_code ignored;
     if (!runtime.empty() &&
-        std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored))
+        std::filesystem::is_socket(std::filesystem::path(runtime) / "bus", ignored))
         return;
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 int RunProgram(Desktop& desktop, const String& programName) {

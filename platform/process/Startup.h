@@ -10,11 +10,14 @@
 // in what it says on stderr.
 String ProgramName(const char* argv0);
 
-// Fewer descriptors than a start needs would end it part-way, in whichever library found none
-// left; better to say so, on stderr, before it begins. Raises the soft limit where it can.
+// Fewer free descriptors than a start needs would end it part-way, in whichever library found
+// none left; better to say so, on stderr, before it begins. What is free is what the limit
+// leaves beside the descriptors already open, those inherited from the parent among them.
+// Raises the soft limit where it can.
 bool EnoughDescriptors(const String& programName);
 
-// Whether the process has no descriptor left to open.
+// Whether the process is out of descriptors, or as good as: a library whose connection failed
+// for want of a second one has closed the first again by the time it says so.
 bool OutOfDescriptors();
 
 // Which displays the window system was asked to open, in the words a user would look for.

@@ -128,6 +128,11 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (!EnoughDescriptors(programName)) return 1;
     DisableBusAutolaunch();
+    // On X the toolkit's backing stores would live in shared memory that the server hands over
+    // as a descriptor; with none free, the toolkit waits for it for ever, in a resize or as a
+    // new window first paints, and the program no longer answers anything, not even a close.
+    // Sent through the connection instead, a window's pixels need no descriptor at all.
+    ::setenv("QT_XCB_NO_MITSHM", "1", 1);
     // The program takes no arguments, so the toolkit gets none of its own options either
     // (-platform, -style, -qwindowgeometry, -reverse and the rest): only the program's name.
     static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("spritesketch"), nullptr};

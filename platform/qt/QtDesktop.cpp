@@ -14,6 +14,19 @@
 #include "qt/NativeWidget.h"
 #include "qt/XpmImage.h"
 
+namespace {
+
+QPixmap ErrorIcon() {
+    QStyle* style = QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    return style->standardIcon(QStyle::SP_MessageBoxCritical)
+        .pixmap(QSize(side, side), qApp->devicePixelRatio());
+}
+
+}  // namespace
+
+QtDesktop::QtDesktop() : errorIcon_(ErrorIcon()) {}
+
 void QtDesktop::SetProgramIcon(std::string_view xpm) {
     const QImage image = XpmImage(xpm);
     if (!image.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
@@ -82,8 +95,9 @@ void QtDesktop::ShowErrorBox(const String& caption, const String& text, NativeFo
     // box it takes for a plain window, and a bare OK as a message box has. Transient for its
     // form, so that a window manager that minimises the box anyway (openbox offers it for every
     // dialog) takes the form with it, and brings the box back with the form.
-    ErrorBox box(QMessageBox::Critical, QString::fromStdString(caption),
+    ErrorBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                  QString::fromStdString(text), QMessageBox::Ok, BoxOwner(mainWindow));
+    box.setIconPixmap(errorIcon_);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     // After the modality, which gives the box plain dialog flags again.

@@ -77,41 +77,105 @@ INSTANTIATE_TEST_SUITE_P(
                       "the X display \":4999\"\n"}),
     CaseName());
 
-using StartUpLimitTest = ProgramTest;
+struct StartUpCase {
+    const char* name;
+    const char* limit;  // soft:hard, as prlimit takes it
+    int inherited;      // descriptors the parent leaves open beside stdin, stdout and stderr
+    const char* said;   // the one line, or nothing where the window shows
+};
 
-// Too few descriptors for a start: one line that says so, not one that blames the display, and
-// no death by a library's signal with its lines held back.
-TEST_F(StartUpLimitTest, TooFewDescriptorsAreSaidInOneLine) {
+using testcase::PrintTo;
+
+class StartUpLimitTest : public ProgramTest, public testing::WithParamInterface<StartUpCase> {};
+
+// Too few free descriptors for a start, whether for the limit or for what the parent left open:
+// one line that says so, not one that blames the display, no death by a library's signal with
+// its lines held back, and no window that then hangs. Enough: the window, and it answers.
+TEST_P(StartUpLimitTest, TooFewFreeDescriptorsAreSaidInOneLine) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
-    for (int limit : {8, 12, 19}) {
-        auto log = output_ / ("limit-" + std::to_string(limit) + ".log");
-        Process program({"prlimit", "--nofile=" + std::to_string(limit), SPRITESKETCH_PROGRAM},
-                        Scratch(), {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"},
-                        log);
-        EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1) << limit;
-        EXPECT_EQ(Slurp(log), "spritesketch: cannot start: at most " + std::to_string(limit) +
-                                  " files may be open, and it needs 20\n");
+    // Whatever this test was handed is closed first, so that only the row's are inherited.
+    const std::string parent =
+        "for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec $fd<&-\"; done; "
+        "for fd in $(seq 3 $((2 + $1))); do eval \"exec $fd</dev/null\"; done; "
+        "exec prlimit --nofile=$2 \"$0\"";
+    const auto log = output_ / "program.log";
+    Process program({"bash", "-c", parent, SPRITESKETCH_PROGRAM,
+                     std::to_string(GetParam().inherited), GetParam().limit},
+                    Scratch(), {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"}, log);
+    if (*GetParam().said) {
+        EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1);
+        EXPECT_EQ(Slurp(log), GetParam().said);
+        return;
     }
+    XWindow window = 0;
+    Await(
+        "the main window",
+        [&] {
+            if (program.WaitExit(milliseconds(0))) return std::string("the program ended");
+            std::vector<XWindow> windows = desktop_->TopLevels();
+            if (windows.size() != 1) return std::to_string(windows.size()) + " top-level windows";
+            window = windows.front();
+            return std::string();
+        },
+        milliseconds(30000));
+    ASSERT_TRUE(desktop_->Ping(window)) << "the window does not answer";
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.WaitExit(milliseconds(5000)), 0);
 }
 
-using SessionBusTest = ProgramTest;
+// The start needs 17 descriptors beside the standard three.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, StartUpLimitTest,
+    testing::Values(
+        StartUpCase{"Limit8", "8", 0,
+                    "spritesketch: cannot start: at most 8 files may be open, 3 of them are open "
+                    "already, and it needs 17 more\n"},
+        StartUpCase{"Limit19", "19", 0,
+                    "spritesketch: cannot start: at most 19 files may be open, 3 of them are "
+                    "open already, and it needs 17 more\n"},
+        StartUpCase{"SoftRaisedToAHardLimitOfJustEnough", "10:20", 0, ""},
+        // The limit that binds now is named, not the one it could be raised to.
+        StartUpCase{"HardLimitTooLow", "10:15", 0,
+                    "spritesketch: cannot start: at most 10 files may be open, 3 of them are "
+                    "open already, and it needs 17 more\n"},
+        StartUpCase{"SixInherited", "20", 6,
+                    "spritesketch: cannot start: at most 20 files may be open, 9 of them are "
+                    "open already, and it needs 17 more\n"},
+        StartUpCase{"EightInherited", "20", 8,
+                    "spritesketch: cannot start: at most 20 files may be open, 11 of them are "
+                    "open already, and it needs 17 more\n"},
+        StartUpCase{"FourteenInherited", "20", 14,
+                    "spritesketch: cannot start: at most 20 files may be open, 17 of them are "
+                    "open already, and it needs 17 more\n"},
+        StartUpCase{"EightInheritedUnderAHigherLimit", "30", 8, ""},
+        StartUpCase{"EightInheritedSoftRaised", "20:40", 8, ""}),
+    CaseName());
+
+struct BusCase {
+    const char* name;
+    std::vector<std::string> env;  // beside the display, as NoDisplayCase has it
+    bool busFile;                  // the runtime directory's "bus" a plain file, not a socket
+};
+
+class SessionBusTest : public ProgramTest, public testing::WithParamInterface<BusCase> {};
 
 // With no session bus there is no assistive technology to meet, and none is started: libdbus
 // would run dbus-launch to make one, which here only notes that it ran.
-TEST_F(SessionBusTest, NoneIsStartedWhereThereIsNone) {
+TEST_P(SessionBusTest, NoneIsStartedWhereThereIsNone) {
     const auto bin = Scratch() / "bin", runtime = Scratch() / "runtime";
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(runtime);
+    if (GetParam().busFile) std::ofstream(runtime / "bus") << "not a socket\n";
     const auto launched = Scratch() / "dbus-launch-ran";
     std::ofstream(bin / "dbus-launch")
         << "#!/bin/sh\ntouch '" << launched.string() << "'\nexit 1\n";
     std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
-    Process program({SPRITESKETCH_PROGRAM}, Scratch(),
-                    {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY=" + desktop_->DisplayName(),
-                     "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string(),
-                     "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
-                    output_ / "program.log");
+    std::vector<std::string> env{"DBUS_SESSION_BUS_ADDRESS", "DISPLAY=" + desktop_->DisplayName(),
+                                 "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string(),
+                                 "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")};
+    env.insert(env.end(), GetParam().env.begin(), GetParam().env.end());
+    Process program({SPRITESKETCH_PROGRAM}, Scratch(), env, output_ / "program.log");
     XWindow window = 0;
     Await("the main window", [&] {
         std::vector<XWindow> windows = desktop_->TopLevels();
@@ -123,13 +187,20 @@ TEST_F(SessionBusTest, NoneIsStartedWhereThereIsNone) {
     EXPECT_FALSE(std::filesystem::exists(launched));
 }
 
+INSTANTIATE_TEST_SUITE_P(Environments, SessionBusTest,
+                         testing::Values(BusCase{"AddressUnset", {}, false},
+                                         BusCase{
+                                             "AddressEmpty", {"DBUS_SESSION_BUS_ADDRESS="}, false},
+                                         BusCase{"RuntimeBusAPlainFile", {}, true}),
+                         CaseName());
+
 struct EndCase {
     const char* name;
     int signal;
     bool boxOpen;  // an error box runs its own loop meanwhile
 };
 
-class SessionEndTest : public ProgramTest, public testing::WithParamInterface<EndCase> {
+class ErrorBoxTest : public ProgramTest {
 protected:
     // Init without a sprite file opens the error box, a second top-level window.
     void OpenErrorBox() {
@@ -140,6 +211,8 @@ protected:
         });
     }
 };
+
+class SessionEndTest : public ErrorBoxTest, public testing::WithParamInterface<EndCase> {};
 
 TEST_P(SessionEndTest, SignalEndsTheLoopAsClosingDoes) {
     Launch({});
@@ -220,6 +293,64 @@ TEST_F(OutOfDescriptorsTest, InitSaysItCannotOpenTheFileAndTheLoopGoesOn) {
     EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
 }
 
+enum class UsedUpStep { ErrorBox, Resize, Repaint };
+
+struct UsedUpCase {
+    const char* name;
+    UsedUpStep step;
+    int below;  // how far the limit is lowered below the lowest free descriptor
+};
+
+class DescriptorsUsedUpTest : public ErrorBoxTest,
+                              public testing::WithParamInterface<UsedUpCase> {};
+
+// With every descriptor in use, and the limit lowered below what is open besides, whatever
+// has to reach the screen still does: a box, a window of a new size, a stroke. The program
+// answers, and ends as it should when told to.
+TEST_P(DescriptorsUsedUpTest, TheProgramAnswersAndEndsOnTerm) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+    Launch({});
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max =
+        static_cast<rlim_t>(LowestFreeDescriptor(program_->Pid()) - GetParam().below);
+    ASSERT_EQ(prlimit(program_->Pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+    switch (GetParam().step) {
+        case UsedUpStep::ErrorBox:
+            OpenErrorBox();
+            ASSERT_TRUE(desktop_->Ping(desktop_->TopLevels().back(), milliseconds(5000)))
+                << "the box does not answer";
+            break;
+        case UsedUpStep::Resize:
+            desktop_->Resize(window_, 800, 600);
+            Await("the new size", [&] {
+                std::optional<Rect> bounds = desktop_->Bounds(window_);
+                return bounds && bounds->width == 800 ? "" : "another size";
+            });
+            break;
+        case UsedUpStep::Repaint:
+            StartStroke({100, 100});
+            StrokeTo({200, 100});
+            EndStroke();
+            AwaitShot("the stroke", [](const Shot& shot) {
+                return LineComplaint(shot, {101, 100}, {200, 100}, kBlack, 1);
+            });
+            break;
+    }
+    ASSERT_TRUE(desktop_->Ping(window_, milliseconds(5000))) << "the form does not answer";
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DescriptorsUsedUpTest,
+    testing::Values(UsedUpCase{"ErrorBox", UsedUpStep::ErrorBox, 0},
+                    UsedUpCase{"ErrorBoxUnderALowerLimit", UsedUpStep::ErrorBox, 5},
+                    UsedUpCase{"Resize", UsedUpStep::Resize, 0},
+                    UsedUpCase{"ResizeUnderALowerLimit", UsedUpStep::Resize, 5},
+                    UsedUpCase{"Repaint", UsedUpStep::Repaint, 0},
+                    UsedUpCase{"RepaintUnderALowerLimit", UsedUpStep::Repaint, 5}),
+    CaseName());
+
 // A 4096 x 4096 32-bit picture, 64 MiB once read, whose pixels stop after a few rows.
 void WriteLargeCutShortPicture(const std::filesystem::path& file) {
     auto u16 = [](std::string& out, unsigned v) {
@@ -298,6 +429,50 @@ TEST_F(OutOfMemoryTest, InitUnderALimitLoadsOrSaysSoAndTheLoopGoesOn) {
         << "a report went to stderr instead of the box";
 }
 
+// The limit lowered by someone else below what is in use already, by more than the reserve
+// gives back: the box, if it can still be had, or else the line on stderr that says what it
+// would have; the program neither crashes nor stops answering.
+TEST_F(OutOfMemoryTest, BelowWhatIsInUseTheReportIsTheBoxOrALine) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+    Launch({});
+    const int pid = program_->Pid();
+    const std::string line = "spritesketch: Cannot open file import.bmp.\n";
+    std::size_t said = 0;
+    for (std::int64_t belowKb : {8 * 1024, 16 * 1024, 64 * 1024}) {
+        SCOPED_TRACE("address space limit " + std::to_string(belowKb) + " kB below what is used");
+        rlimit limit{};
+        limit.rlim_cur = static_cast<rlim_t>(AddressSpaceKb(pid) - belowKb) * 1024;
+        limit.rlim_max = RLIM_INFINITY;
+        ASSERT_EQ(prlimit(pid, RLIMIT_AS, &limit, nullptr), 0);
+        Click(Centre(kButton));
+        bool box = false;
+        Await("the box or the line on stderr", [&] {
+            if (program_->WaitExit(milliseconds(0))) return std::string("the program ended");
+            box = desktop_->TopLevels().size() == 2;
+            const std::size_t at = Slurp(output_ / "program.log").find(line, said);
+            if (at != std::string::npos) said = at + line.size();
+            return box || at != std::string::npos ? "" : std::string("neither");
+        });
+        limit.rlim_cur = RLIM_INFINITY;
+        ASSERT_EQ(prlimit(pid, RLIMIT_AS, &limit, nullptr), 0);
+        if (box) {
+            std::vector<XWindow> windows = desktop_->TopLevels();
+            XWindow shown = windows.back() == window_ ? windows.front() : windows.back();
+            ASSERT_TRUE(desktop_->Ping(shown, milliseconds(5000))) << "the box does not answer";
+            desktop_->Focus(shown);
+            Key(XK_Return);
+            Await("the box answered", [&] {
+                auto n = desktop_->TopLevels().size();
+                return n == 1 ? "" : std::to_string(n) + " top-level windows";
+            });
+            desktop_->Focus(window_);
+        }
+        ASSERT_TRUE(desktop_->Ping(window_, milliseconds(5000))) << "no answer";
+    }
+    program_->Signal(SIGTERM);
+    EXPECT_EQ(program_->WaitExit(milliseconds(5000)), 0);
+}
+
 using ServerGoneTest = SessionEndTest;
 
 TEST_F(ServerGoneTest, EndsAtOnceAndSaysSo) {
@@ -310,7 +485,12 @@ TEST_F(ServerGoneTest, EndsAtOnceAndSaysSo) {
         auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - stopped).count();
         EXPECT_EQ(exit, 1) << "box open " << boxOpen;
         EXPECT_LT(took, 2000) << "box open " << boxOpen;
-        EXPECT_NE(Slurp(output_ / "program.log").find("X11 connection broke"), std::string::npos);
+        const std::string said = Slurp(output_ / "program.log");
+        EXPECT_NE(said.find("X11 connection broke"), std::string::npos);
+        // What the libraries keep until the end is theirs; anything else left is a leak.
+        if (kSanitized) {
+            EXPECT_EQ(said.find("LeakSanitizer"), std::string::npos) << said;
+        }
         program_.reset();
         desktop_.emplace(output_);
     }

@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <functional>
@@ -602,7 +604,7 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     QApplication::setStyle(new IconButtonsStyle(QStyleFactory::create(styleName)));
     struct Seen {
         QString caption, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QImage icon;
         Qt::WindowModality modality = Qt::NonModal;
         bool okHasIcon = true;
         int buttons = 0;
@@ -613,7 +615,7 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
         if (!box) return;
         seen = {box->windowTitle(),
                 box->text(),
-                box->icon(),
+                box->iconPixmap().toImage(),
                 box->windowModality(),
                 !box->button(QMessageBox::Ok)->icon().isNull(),
                 static_cast<int>(box->buttons().size())};
@@ -624,7 +626,14 @@ TEST(ErrorBoxTest, IsAPlainMessageBoxModalToTheProgram) {
     QApplication::setStyle(styleName);
     EXPECT_EQ(seen.caption, "spritesketch");
     EXPECT_EQ(seen.text, "boom.");
-    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    // The style's own icon for a critical message, at the size a message box gives it.
+    QStyle* style = QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    const QImage critical = style->standardIcon(QStyle::SP_MessageBoxCritical)
+                                .pixmap(QSize(side, side), qApp->devicePixelRatio())
+                                .toImage();
+    EXPECT_FALSE(seen.icon.isNull());
+    EXPECT_EQ(seen.icon, critical);
     EXPECT_EQ(seen.modality, Qt::ApplicationModal);
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_FALSE(seen.okHasIcon);

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include <optional>
+
 #include "ObservedReserve.h"
 #include "components/WindowSystem.h"
 #include "qt/QtWindowSystem.h"
@@ -136,13 +138,14 @@ public:
         QWindowSystemInterfacePrivate::TabletEvent::setPlatformSynthesizesMouse(false);
         QApplication::setQuitOnLastWindowClosed(false);
         SetWindowSystem(&windowSystem_);
-        desktop = &desktop_;
-        Application = new TApplication("spritesketch", desktop_, ObservedReserve());
+        desktop = &desktop_.emplace();
+        Application = new TApplication("spritesketch", *desktop, ObservedReserve());
     }
     void TearDown() override {
         delete Application;
         Application = nullptr;
         desktop = nullptr;
+        desktop_.reset();
         SetWindowSystem(nullptr);
         delete qt_;
     }
@@ -150,7 +153,8 @@ public:
 private:
     QApplication* qt_ = nullptr;
     QtWindowSystem windowSystem_;
-    TestDesktop desktop_;
+    // Made once the toolkit is up, as the program makes it.
+    std::optional<TestDesktop> desktop_;
 };
 
 }  // namespace
