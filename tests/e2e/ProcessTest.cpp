@@ -53,7 +53,7 @@ TEST_P(NoDisplayTest, SaysWhichDisplayInOneLineAndFails) {
     // A compositor of another test may be listening in the session's own runtime directory.
     env.push_back("XDG_RUNTIME_DIR=" + log.parent_path().string());
     env.insert(env.end(), GetParam().display.begin(), GetParam().display.end());
-    Process program({SPRITESKETCH_PROGRAM}, log.parent_path(), env, log);
+    Process program({Program()}, log.parent_path(), env, log);
     EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1);  // not 134, an abort with a core dump
     EXPECT_EQ(Slurp(log), GetParam().said);
 }
@@ -85,9 +85,8 @@ TEST_F(StartUpLimitTest, TooFewDescriptorsAreSaidInOneLine) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
     for (int limit : {8, 12, 19}) {
         auto log = output_ / ("limit-" + std::to_string(limit) + ".log");
-        Process program({"prlimit", "--nofile=" + std::to_string(limit), SPRITESKETCH_PROGRAM},
-                        Scratch(), {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"},
-                        log);
+        Process program({"prlimit", "--nofile=" + std::to_string(limit), Program()}, Scratch(),
+                        {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"}, log);
         EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1) << limit;
         EXPECT_EQ(Slurp(log), "spritesketch: cannot start: at most " + std::to_string(limit) +
                                   " files may be open, and it needs 20\n");
@@ -107,7 +106,7 @@ TEST_F(SessionBusTest, NoneIsStartedWhereThereIsNone) {
         << "#!/bin/sh\ntouch '" << launched.string() << "'\nexit 1\n";
     std::filesystem::permissions(bin / "dbus-launch", std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
-    Process program({SPRITESKETCH_PROGRAM}, Scratch(),
+    Process program({Program()}, Scratch(),
                     {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY=" + desktop_->DisplayName(),
                      "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string(),
                      "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")},
