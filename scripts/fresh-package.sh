@@ -1,0 +1,110 @@
+# shellcheck shell=bash
+# Sourced by scripts/fresh-machine.sh --package, in the system it has made: builds the Debian
+# package from the clone as a Debian build machine does, checks it, and builds it once more from
+# another folder to compare. Sets `failed`.
+# shellcheck disable=SC2154,SC2034  # the variables scripts/fresh-machine.sh sets, and reads back
+
+# The warnings and errors lintian may report, each explained in docs/packaging.md; any other
+# above info fails the build.
+explained=(
+    initial-upload-closes-no-bugs
+    appstream-metadata-validation-failed
+)
+
+failed=0
+home=/home/$user
+# step ID DESCRIPTION COMMAND...: the step's whole output goes to package-ID.log in the system; a
+# failing one shows its tail.
+step() {
+    local name=$2 log=$root/package-$1.log
+    shift 2
+    SECONDS=0
+    if in_step "$@" >"$log" 2>&1; then
+        echo "PASS $name in $SECONDS s"
+    else
+        echo "FAIL $name after $SECONDS s; the last lines of its log:"
+        tail -n 40 "$log"
+        failed=1
+        return 1
+    fi
+}
+as_root() {
+    # shellcheck disable=SC2016  # expanded by the shell inside
+    inside sh -c 'cd "$1" && shift && DEBIAN_FRONTEND=noninteractive exec "$@"' sh "$home/project" "$@"
+}
+# shellcheck disable=SC2016  # dpkg-query's own field syntax
+count() { inside dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii'; }
+
+log "the Debian package on a fresh Debian $release ($suite), commit ${commit:0:12}"
+step build-dep "apt-get build-dep ./" as_root sh -c 'apt-get update && apt-get build-dep -y --no-install-recommends ./' ||
+    return 0
+echo "$(count) packages installed with the build dependencies"
+step build "dpkg-buildpackage -us -uc, with the tests" as_user dpkg-buildpackage -us -uc -jauto || return 0
+grep -E 'tests passed|tests failed' "$root/package-build.log" || true
+
+# The checkers, added only now so that the build had nothing it did not ask for.
+step checkers "installing lintian, devscripts and autopkgtest" as_root \
+    apt-get install -y --no-install-recommends lintian devscripts autopkgtest || return 0
+
+version=$(inside dpkg-parsechangelog -l "$home/project/debian/changelog" -S Version)
+arch=$(inside dpkg --print-architecture)
+changes=$home/spritesketch_${version}_$arch.changes
+deb=$home/spritesketch_${version}_$arch.deb
+
+echo "== lintian -I -E --pedantic over the .changes (Debian $release's lintian)"
+ran=0
+as_user lintian -I -E --pedantic --fail-on none "$changes" >"$root/package-lintian.log" 2>&1 || ran=$?
+cat "$root/package-lintian.log"
+unexplained=$(sed -n 's/^[EW]: [^:]*: \([^ ]*\).*/\1/p' "$root/package-lintian.log" |
+    grep -vxF -f <(printf '%s\n' "${explained[@]}") | sort -u | tr '\n' ' ' || true)
+if ((ran != 0)); then
+    echo "FAIL lintian did not run through (status $ran)"
+    failed=1
+elif [[ -n $unexplained ]]; then
+    echo "FAIL lintian: warnings or errors that docs/packaging.md does not explain: $unexplained"
+    failed=1
+else
+    echo "PASS lintian: nothing above info but the tags docs/packaging.md explains"
+fi
+
+# Every hardening feature this release's toolchain can give: Debian 12's cannot mark an
+# executable for control flow protection (see debian/rules).
+no_cf=()
+inside dpkg-buildflags --query-features hardening | grep -q '^Feature: branch' || no_cf=(--nocfprotection)
+inside dpkg-deb -x "$deb" /tmp/unpacked
+if inside hardening-check "${no_cf[@]}" /tmp/unpacked/usr/bin/spritesketch >"$root/package-hardening.log" 2>&1; then
+    echo "PASS hardening-check ${no_cf[*]}"
+else
+    echo "FAIL hardening-check ${no_cf[*]}"
+    failed=1
+fi
+sed 's/^/    /' "$root/package-hardening.log"
+step contents "tests/desktop/package-test.sh" as_user tests/desktop/package-test.sh "$deb" || true
+step autopkgtest "autopkgtest, null runner, against the installed package" as_root \
+    autopkgtest "$changes" -- null || true
+
+# The same commit from a folder of another name and depth, without the tests: the .debs must not
+# differ by a byte.
+again=$home/elsewhere/a-second-place
+git clone -q --no-local "$repo" "$root$again"
+git -C "$root$again" checkout -q "$commit"
+inside chown -R "$user:$user" "$home/elsewhere"
+# shellcheck disable=SC2016  # expanded by the user's shell
+step again "a second build in $again, nocheck" inside su "$user" -c \
+    'cd "$1" && DEB_BUILD_OPTIONS=nocheck exec dpkg-buildpackage -us -uc -b -jauto -Pnocheck' -- sh "$again" ||
+    return 0
+same=1
+for name in spritesketch spritesketch-dbgsym; do
+    file=${name}_${version}_$arch.deb
+    first=$(sha256sum "$root$home/$file" | cut -d' ' -f1)
+    second=$(sha256sum "$root$home/elsewhere/$file" | cut -d' ' -f1)
+    echo "    $file: $first, from the second folder $second"
+    [[ $first == "$second" ]] || same=0
+done
+if ((same)); then
+    echo "PASS the two builds' .debs are byte-identical"
+else
+    echo "FAIL the two builds' .debs differ"
+    failed=1
+fi
+echo "Debian $release: $(count) packages installed at the end"
