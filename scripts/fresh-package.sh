@@ -67,16 +67,36 @@ else
     echo "PASS lintian: nothing above info but the tags docs/packaging.md explains"
 fi
 
-# Every hardening feature this release's toolchain can give: Debian 12's cannot mark an
-# executable for control flow protection (see debian/rules).
-no_cf=()
-inside dpkg-buildflags --query-features hardening | grep -q '^Feature: branch' || no_cf=(--nocfprotection)
+# Every hardening feature this release's toolchain can give. Which it can is what it gives a
+# probe built with the same flags: Debian 12's cannot mark an executable for control flow
+# protection, for one (see debian/rules). A feature the probe has and the program lacks fails.
+cat >"$root/tmp/probe.cpp" <<'PROBE'
+#include <cstdio>
+#include <cstring>
+int main(int argc, char** argv) {
+    char copy[16];
+    std::strcpy(copy, argc > 1 ? argv[1] : "probe");
+    std::printf("%s\n", copy);
+}
+PROBE
+# shellcheck disable=SC2016  # expanded by the shell inside
+inside sh -c 'cd /tmp && export DEB_BUILD_MAINT_OPTIONS=hardening=+all &&
+    g++ $(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) \
+        $(dpkg-buildflags --get LDFLAGS) probe.cpp -o probe' >/dev/null 2>&1
 inside dpkg-deb -x "$deb" /tmp/unpacked
-if inside hardening-check "${no_cf[@]}" /tmp/unpacked/usr/bin/spritesketch >"$root/package-hardening.log" 2>&1; then
-    echo "PASS hardening-check ${no_cf[*]}"
-else
-    echo "FAIL hardening-check ${no_cf[*]}"
+features() { inside hardening-check "$1" 2>&1 | sed -n 's/^ \([^:]*\): \([a-z]*\).*/\1\t\2/p'; }
+lacking=$(join -t $'\t' <(features /tmp/probe | sort) <(features /tmp/unpacked/usr/bin/spritesketch | sort) |
+    awk -F '\t' '$2 == "yes" && $3 == "no" { print $1 }')
+offered=$(features /tmp/probe | awk -F '\t' '$2 != "no" { print $1 }' | paste -sd, | sed 's/,/, /g')
+inside hardening-check /tmp/unpacked/usr/bin/spritesketch >"$root/package-hardening.log" 2>&1 || true
+if [[ -z $(features /tmp/probe) ]]; then
+    echo "FAIL hardening-check: no report of the probe"
     failed=1
+elif [[ -n $lacking ]]; then
+    echo "FAIL hardening-check: the program lacks what the toolchain gives a probe: $(paste -sd, <<<"$lacking")"
+    failed=1
+else
+    echo "PASS hardening-check: the program has every feature the toolchain gives a probe ($offered)"
 fi
 sed 's/^/    /' "$root/package-hardening.log"
 step contents "tests/desktop/package-test.sh" as_user tests/desktop/package-test.sh "$deb" || true
