@@ -7,7 +7,6 @@
 # The warnings and errors lintian may report, each explained in docs/packaging.md; any other
 # above info fails the build.
 explained=(
-    initial-upload-closes-no-bugs
     appstream-metadata-validation-failed
 )
 
