@@ -69,9 +69,9 @@ for size in 32 48 64 128 256; do
     mkdir -p "$tree/icons/hicolor/${size}x$size/apps"
     cp "$icons/${size}x$size/apps/spritesketch.png" "$tree/icons/hicolor/${size}x$size/apps/"
 done
-# The metadata's id is the one the
-# launcher and the Wayland app id have, "spritesketch"; the validator advises a reverse domain
-# name, and renaming the launcher would hide the program from its users' menus and task bars.
+# The metadata's id is the one the launcher and the Wayland app id have, "spritesketch"; the
+# validator advises a reverse domain name, and renaming the launcher would hide the program
+# from its users' menus and task bars.
 # The program has no home page yet, and an address made up for it would send users nowhere;
 # validators before AppStream 1.0 do not ask for one, nor know the tag. Those validators do not
 # know the <developer> element either, which 1.0 asks for in place of <developer_name>: that
