@@ -67,7 +67,7 @@ else
 fi
 
 # Every hardening feature this release's toolchain can give. Which it can is what it gives a
-# probe built with the same flags: Debian 12's cannot mark an executable for control flow
+# probe built with the same flags: neither release can mark an executable for control flow
 # protection, for one (see debian/rules). A feature the probe has and the program lacks fails.
 cat >"$root/tmp/probe.cpp" <<'PROBE'
 #include <cstdio>
@@ -83,7 +83,8 @@ inside sh -c 'cd /tmp && export DEB_BUILD_MAINT_OPTIONS=hardening=+all &&
     g++ $(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) \
         $(dpkg-buildflags --get LDFLAGS) probe.cpp -o probe' >/dev/null 2>&1
 inside dpkg-deb -x "$deb" /tmp/unpacked
-features() { inside hardening-check "$1" 2>&1 | sed -n 's/^ \([^:]*\): \([a-z]*\).*/\1\t\2/p'; }
+# features ELF: each feature hardening-check reports, and its verdict (yes, no, unknown).
+features() { inside hardening-check "$1" 2>&1 | sed -n 's/^ \([^:]*\): \([a-z]*\).*/\1\t\2/p' || true; }
 lacking=$(join -t $'\t' <(features /tmp/probe | sort) <(features /tmp/unpacked/usr/bin/spritesketch | sort) |
     awk -F '\t' '$2 == "yes" && $3 == "no" { print $1 }')
 offered=$(features /tmp/probe | awk -F '\t' '$2 != "no" { print $1 }' | paste -sd, | sed 's/,/, /g')
@@ -95,7 +96,7 @@ elif [[ -n $lacking ]]; then
     echo "FAIL hardening-check: the program lacks what the toolchain gives a probe: $(paste -sd, <<<"$lacking")"
     failed=1
 else
-    echo "PASS hardening-check: the program has every feature the toolchain gives a probe ($offered)"
+    echo "PASS hardening-check: the program lacks nothing that a probe has ($offered)"
 fi
 sed 's/^/    /' "$root/package-hardening.log"
 step contents "tests/desktop/package-test.sh" as_user tests/desktop/package-test.sh "$deb" || true
