@@ -4,12 +4,13 @@
 # HEAD, as a user with sudo rights. scripts/run.sh must open the window "Form1" on an X server
 # of this machine (its abstract socket reaches into the chroot), and scripts/test.sh must pass.
 #
-# With --package it builds the Debian package there instead, as a Debian build machine does:
-# `apt-get build-dep ./` installs what debian/control asks for and nothing else, then
-# `dpkg-buildpackage -us -uc` builds it with its tests as the user. lintian, hardening-check
-# and tests/desktop/package-test.sh check what it built, the autopkgtest runs against the
-# installed package (the null runner, in the same system), and a second build from another
-# folder, without the tests, must give byte-identical .debs.
+# With --package it builds the Debian package there instead, as a Debian build machine does
+# (scripts/fresh-package.sh): `apt-get build-dep` installs what debian/control asks for and
+# nothing else, first without the tests (-P nocheck) for a build of the program alone, then all
+# of it for `dpkg-buildpackage -us -uc` with the tests, from another folder, as the user.
+# lintian, hardening-check and tests/desktop/package-test.sh check what it built, the
+# autopkgtest runs against the installed package (the null runner, in the same system), and the
+# two builds must give byte-identical .debs.
 #
 # Usage, as root, from a checkout:
 #   scripts/fresh-machine.sh [--release VERSION|CODENAME] [--package] [--keep]

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by scripts/fresh-machine.sh --package, in the system it has made: builds the Debian
-# package from the clone as a Debian build machine does, checks it, and builds it once more from
-# another folder to compare. Sets `failed`.
+# package as a Debian build machine does, first without the tests from a folder of its own with
+# only what `-P nocheck` asks for installed, then with the tests from the clone with everything;
+# checks what it built, and compares the two builds' .debs. Sets `failed`.
 # shellcheck disable=SC2154,SC2034  # the variables scripts/fresh-machine.sh sets, and reads back
 
 # The warnings and errors lintian may report, each explained in docs/packaging.md; any other
@@ -35,9 +36,24 @@ as_root() {
 count() { inside dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii'; }
 
 log "the Debian package on a fresh Debian $release ($suite), commit ${commit:0:12}"
-step build-dep "apt-get build-dep ./" as_root sh -c 'apt-get update && apt-get build-dep -y --no-install-recommends ./' ||
+# First the program alone, from another folder of another name and depth, with nothing installed
+# but what the build without the tests asks for.
+again=$home/elsewhere/a-second-place
+git clone -q --no-local "$repo" "$root$again"
+git -C "$root$again" checkout -q "$commit"
+inside chown -R "$user:$user" "$home/elsewhere"
+step build-dep-nocheck "apt-get build-dep -P nocheck ./" as_root \
+    sh -c 'apt-get update && apt-get build-dep -y --no-install-recommends -P nocheck ./' || return 0
+echo "$(count) packages installed with the build dependencies without the tests"
+# shellcheck disable=SC2016  # expanded by the user's shell
+step nocheck "dpkg-buildpackage -us -uc -b -P nocheck, in $again" inside su "$user" -c \
+    'cd "$1" && DEB_BUILD_OPTIONS=nocheck exec dpkg-buildpackage -us -uc -b -jauto -Pnocheck' -- sh "$again" ||
     return 0
-echo "$(count) packages installed with the build dependencies"
+
+# Then the whole build, with the tests, from the clone.
+step build-dep "apt-get build-dep ./" as_root sh -c 'apt-get build-dep -y --no-install-recommends ./' ||
+    return 0
+echo "$(count) packages installed with all the build dependencies"
 step build "dpkg-buildpackage -us -uc, with the tests" as_user dpkg-buildpackage -us -uc -jauto || return 0
 grep -E 'tests passed|tests failed' "$root/package-build.log" || true
 
@@ -103,22 +119,14 @@ step contents "tests/desktop/package-test.sh" as_user tests/desktop/package-test
 step autopkgtest "autopkgtest, null runner, against the installed package" as_root \
     autopkgtest "$changes" -- null || true
 
-# The same commit from a folder of another name and depth, without the tests: the .debs must not
-# differ by a byte.
-again=$home/elsewhere/a-second-place
-git clone -q --no-local "$repo" "$root$again"
-git -C "$root$again" checkout -q "$commit"
-inside chown -R "$user:$user" "$home/elsewhere"
-# shellcheck disable=SC2016  # expanded by the user's shell
-step again "a second build in $again, nocheck" inside su "$user" -c \
-    'cd "$1" && DEB_BUILD_OPTIONS=nocheck exec dpkg-buildpackage -us -uc -b -jauto -Pnocheck' -- sh "$again" ||
-    return 0
+# The two builds, from folders of different names and depths, with and without the tests: their
+# .debs must not differ by a byte.
 same=1
 for name in spritesketch spritesketch-dbgsym; do
     file=${name}_${version}_$arch.deb
     first=$(sha256sum "$root$home/$file" | cut -d' ' -f1)
     second=$(sha256sum "$root$home/elsewhere/$file" | cut -d' ' -f1)
-    echo "    $file: $first, from the second folder $second"
+    echo "    $file: $first with the tests, $second without, from the other folder"
     [[ $first == "$second" ]] || same=0
 done
 if ((same)); then
