@@ -28,7 +28,7 @@ log() { echo "== $*" >&2; }
 
 if ((configure)); then
     scripts/setup.sh test >/dev/null  # installs what is missing (and builds build/ on the way)
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPRITESKETCH_TESTS=OFF >/dev/null
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPRITESKETCH_TESTS=OFF -DSPRITESKETCH_BENCH=ON >/dev/null
 fi
 log "building in $build"
 cmake --build "$build" --target spritesketch spritesketch_bench timer_cadence minimal_window \

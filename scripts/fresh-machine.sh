@@ -4,9 +4,19 @@
 # HEAD, as a user with sudo rights. scripts/run.sh must open the window "Form1" on an X server
 # of this machine (its abstract socket reaches into the chroot), and scripts/test.sh must pass.
 #
-# Usage, as root, from a checkout:  scripts/fresh-machine.sh [--release VERSION|CODENAME] [--keep]
+# With --package it builds the Debian package there instead, as a Debian build machine does
+# (scripts/fresh-package.sh): `apt-get build-dep` installs what debian/control asks for and
+# nothing else, first without the tests (-P nocheck) for a build of the program alone, then all
+# of it for `dpkg-buildpackage -us -uc` with the tests, from another folder, as the user.
+# lintian, hardening-check and tests/desktop/package-test.sh check what it built, the
+# autopkgtest runs against the installed package (the null runner, in the same system), and the
+# two builds must give byte-identical .debs.
+#
+# Usage, as root, from a checkout:
+#   scripts/fresh-machine.sh [--release VERSION|CODENAME] [--package] [--keep]
 #   --release  a release of scripts/debian-releases.txt (12 or bookworm, 13 or trixie); by
 #              default this machine's own
+#   --package  the package's build and checks, in place of the two commands
 #   --keep     leaves the made system in place afterwards, for a look inside
 # Needs about 4 GB under /tmp and 5 to 15 minutes. Each release's base system is made once and
 # kept in /var/cache/spritesketch-fresh-machine/, one file each. Its apt sources name the Debian
@@ -16,12 +26,14 @@ here=$(dirname "$0")
 # shellcheck source=scripts/release.sh
 source "$here/release.sh"
 
-usage() { echo "usage: scripts/fresh-machine.sh [--release VERSION|CODENAME] [--keep]" >&2 && exit 2; }
+usage() { echo "usage: scripts/fresh-machine.sh [--release VERSION|CODENAME] [--package] [--keep]" >&2 && exit 2; }
 keep=0
+package=0
 wanted=""
 while (($#)); do
     case $1 in
         --keep) keep=1 ;;
+        --package) package=1 ;;
         --release) (($# >= 2)) || usage; wanted=$2 && shift ;;
         *) usage ;;
     esac
@@ -179,6 +191,12 @@ as_user() {
     # shellcheck disable=SC2016  # expanded by the user's shell
     inside su "$user" -c 'cd ~/project && XDG_RUNTIME_DIR=/run/user/$(id -u) exec "$@"' -- sh "$@"
 }
+
+if ((package)); then
+    # shellcheck source=scripts/fresh-package.sh
+    source "$here/fresh-package.sh"
+    exit "$failed"
+fi
 
 # The X server's display number, through a pipe in a directory of our own.
 mkfifo "$root/display"

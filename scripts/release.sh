@@ -23,12 +23,50 @@ this_release() {
     # shellcheck disable=SC2034
     release=$version
 }
-# packages_for WHAT RELEASE: the packages of scripts/debian-packages.txt that WHAT (run, or
-# test, which includes run) needs on that release.
+# relations FILE FIELD: the packages that FIELD names in every paragraph of the deb822 FILE
+# (debian/control, debian/tests/control), one a line, the first of each set of alternatives,
+# without versions or architectures; "PACKAGE nocheck" where a build profile leaves it out
+# without the tests. Substitution variables and autopkgtest's @ are left out.
+relations() {
+    awk -v field="$2" '
+        /^#/ { next }
+        /^[^ \t][^:]*:/ {
+            name = $0; sub(/:.*/, "", name); inside = tolower(name) == tolower(field)
+            if (inside) { value = $0; sub(/^[^:]*:/, "", value); list = list "," value }
+            next
+        }
+        /^[ \t]/ { if (inside) list = list " " $0; next }
+        { inside = 0 }
+        END {
+            n = split(list, items, ",")
+            for (i = 1; i <= n; i++) {
+                item = items[i]
+                sub(/\|.*/, "", item)
+                nocheck = item ~ /<[^>]*!nocheck/
+                gsub(/\([^)]*\)|\[[^]]*\]|<[^>]*>|[ \t]/, "", item)
+                if (item == "" || item ~ /^[@$]/) continue
+                print item (nocheck ? " nocheck" : "")
+            }
+        }' "$1"
+}
+# packages_for WHAT RELEASE: the Debian packages that WHAT needs on that release. `run`, to
+# build and run the program: what every Debian build has (build-essential), the build
+# dependencies of debian/control that remain without the tests (debhelper aside, which only the
+# package's build uses) and what the package depends on. `test`, all the rest: the build
+# dependencies of the tests, what the autopkgtest needs (debian/tests/control), and the
+# developers' tools of scripts/debian-packages.txt.
 packages_for() {
-    awk -v what="$1" -v release="$2" '
-        /^#/ || !NF { next }
-        what == "run" && $1 != "run" { next }
-        NF < 3 || index("," $3 ",", "," release ",") { print $2 }' \
-        "$(dirname "${BASH_SOURCE[0]}")/debian-packages.txt"
+    local top
+    top=$(dirname "${BASH_SOURCE[0]}")/..
+    {
+        echo build-essential
+        relations "$top/debian/control" Build-Depends | awk '$2 != "nocheck" && $1 !~ /^debhelper/ { print $1 }'
+        relations "$top/debian/control" Depends | awk '{ print $1 }'
+        if [[ $1 == test ]]; then
+            relations "$top/debian/control" Build-Depends | awk '$2 == "nocheck" { print $1 }'
+            relations "$top/debian/tests/control" Depends | awk '$1 != "spritesketch" { print $1 }'
+            awk -v release="$2" '!/^#/ && NF && (NF < 2 || index("," $2 ",", "," release ",")) { print $1 }' \
+                "$top/scripts/debian-packages.txt"
+        fi
+    } | awk '!seen[$0]++'
 }

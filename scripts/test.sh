@@ -36,7 +36,7 @@ run_tests build
 # The optimiser of a Release build warns of things that of the build above does not see.
 echo "== a Release build with warnings as errors, in build-release/"
 quietly "$logs/release-cmake.log" cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSPRITESKETCH_WERROR=ON
+    -DSPRITESKETCH_WERROR=ON -DSPRITESKETCH_TESTS=ON -DSPRITESKETCH_BENCH=ON
 quietly "$logs/release-build.log" cmake --build build-release
 
 echo "== benchmarks, one short run each, to see that they work (log: $logs/bench-quick.log)"
@@ -44,7 +44,7 @@ quietly "$logs/bench-quick.log" scripts/bench.sh --quick --build build-release
 
 echo "== tests under the address, leak and undefined-behaviour sanitizers, in build-asan/"
 quietly "$logs/asan-cmake.log" cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSPRITESKETCH_WERROR=ON -DSPRITESKETCH_SANITIZE=ON -DSPRITESKETCH_BENCH=OFF
+    -DSPRITESKETCH_WERROR=ON -DSPRITESKETCH_SANITIZE=ON -DSPRITESKETCH_TESTS=ON
 quietly "$logs/asan-build.log" cmake --build build-asan
 run_tests build-asan LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1

@@ -868,7 +868,7 @@ TEST(SampleSprites, DecodeWithTheirBackgroundInTheCorner) {
         int width, height, bits;
         Pixel background;
     };
-    auto assets = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets";
+    auto assets = std::filesystem::path(SPRITESKETCH_ASSETS_DIR);
     for (const Sprite& s : {Sprite{"import.bmp", 32, 32, 24, MakePixel(0x30, 0x60, 0x90)},
                             Sprite{"import2.bmp", 40, 24, 8, MakePixel(0x2E, 0x8B, 0x57)}}) {
         BmpResult result = ReadBmpFile((assets / s.file).string());

@@ -6,7 +6,8 @@
 # program must end with status 0.
 # Usage: accessibility-test.sh <program> <client>
 set -euo pipefail
-program=$1 client=$2
+# The program the environment names, such as an installed one, or else the one given.
+program=${SPRITESKETCH_PROGRAM:-$1} client=$2
 
 work=$(mktemp -d)
 pids=()

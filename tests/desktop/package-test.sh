@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks what it holds: the installed files under /usr, the
-# dependencies a clean system needs to run it, a launcher that points into /usr, and that
-# lintian finds no error and nothing to warn about.
-# Usage: package-test.sh <cpack> <build directory>
+# Checks a built Debian package for what it holds: the installed files under /usr, the
+# dependencies a clean system needs to run it, a launcher that points into /usr, and that the
+# changelog, the metadata and the manual page name the release the package is.
+# Usage: package-test.sh <spritesketch_*.deb>
 set -euo pipefail
-cpack=$1 build=$2
+deb=$1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,11 +12,7 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-
-"$cpack" --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
-debs=("$work"/*.deb)
-[[ -f ${debs[0]} ]] || fail "no package built"
-deb=${debs[0]}
+[[ -f $deb ]] || fail "no package $deb"
 
 # Every package that dpkg-shlibdeps finds behind the program's libraries (Qt's are named
 # differently from release to release), and the window system plugins that Qt loads at run time.
@@ -33,7 +29,7 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in usr/bin/spritesketch usr/share/spritesketch/import.bmp \
     usr/share/spritesketch/import2.bmp usr/share/applications/spritesketch.desktop \
-    usr/share/icons/hicolor/32x32/apps/spritesketch.png \
+    usr/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/spritesketch.png \
     usr/share/metainfo/spritesketch.metainfo.xml usr/share/man/man1/spritesketch.1.gz \
     usr/share/doc/spritesketch/copyright usr/share/doc/spritesketch/changelog.gz; do
     grep -qx "./$file" <<<"$contents" || fail "the package lacks /$file"
@@ -42,7 +38,6 @@ done
 launcher=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/spritesketch.desktop)
 grep -qx 'Exec="/usr/bin/spritesketch"' <<<"$launcher" || fail "launcher: $launcher"
 grep -qx 'Path=/usr/share/spritesketch' <<<"$launcher" || fail "launcher: $launcher"
-echo "$(basename "$deb"): Depends: $depends"
 
 # The changelog, the metadata and the manual page name the release the package is.
 version=$(dpkg-deb -f "$deb" Version)
@@ -53,14 +48,4 @@ release=$(member metainfo/spritesketch.metainfo.xml | grep -o -m 1 '<release ver
 [[ $release == "<release version=\"$version\"" ]] || fail "the metadata's latest release: $release"
 header=$(member man/man1/spritesketch.1.gz | gunzip | grep -m 1 '^\.TH')
 [[ $header == *"\"spritesketch $version\""* ]] || fail "the manual page is of another release: $header"
-
-# Informational tags may stay; they are printed for whoever reads the log. Newer lintian runs
-# the AppStream validator over the package as it is, without the two exceptions that
-# install-test.sh makes and gives its reasons for (the launcher's id, no home page yet); the
-# metadata is checked there, strictly, and this one tag is left to that check.
-suppressed=()
-lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1 &&
-    suppressed=(--suppress-tags appstream-metadata-validation-failed)
-lintian --fail-on error,warning --display-info "${suppressed[@]}" "$deb" >"$work/lintian" 2>&1 ||
-    fail "lintian: $(cat "$work/lintian")"
-grep -v 'running with root privileges' "$work/lintian" || true
+echo "$(basename "$deb"): Depends: $depends"

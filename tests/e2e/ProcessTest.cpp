@@ -53,7 +53,7 @@ TEST_P(NoDisplayTest, SaysWhichDisplayInOneLineAndFails) {
     // A compositor of another test may be listening in the session's own runtime directory.
     env.push_back("XDG_RUNTIME_DIR=" + log.parent_path().string());
     env.insert(env.end(), GetParam().display.begin(), GetParam().display.end());
-    Process program({SPRITESKETCH_PROGRAM}, log.parent_path(), env, log);
+    Process program({Program()}, log.parent_path(), env, log);
     EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1);  // not 134, an abort with a core dump
     EXPECT_EQ(Slurp(log), GetParam().said);
 }
@@ -99,7 +99,7 @@ TEST_P(StartUpLimitTest, TooFewFreeDescriptorsAreSaidInOneLine) {
         "for fd in $(seq 3 $((2 + $1))); do eval \"exec $fd</dev/null\"; done; "
         "exec prlimit --nofile=$2 \"$0\"";
     const auto log = output_ / "program.log";
-    Process program({"bash", "-c", parent, SPRITESKETCH_PROGRAM,
+    Process program({"bash", "-c", parent, Program(),
                      std::to_string(GetParam().inherited), GetParam().limit},
                     Scratch(), {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"}, log);
     if (*GetParam().said) {
@@ -175,7 +175,7 @@ TEST_P(SessionBusTest, NoneIsStartedWhereThereIsNone) {
                                  "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string(),
                                  "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin")};
     env.insert(env.end(), GetParam().env.begin(), GetParam().env.end());
-    Process program({SPRITESKETCH_PROGRAM}, Scratch(), env, output_ / "program.log");
+    Process program({Program()}, Scratch(), env, output_ / "program.log");
     XWindow window = 0;
     Await("the main window", [&] {
         std::vector<XWindow> windows = desktop_->TopLevels();

@@ -147,11 +147,16 @@ std::filesystem::path ProgramTest::SampleSprite(const char* name) {
     return std::filesystem::path(SPRITESKETCH_ASSETS_DIR) / name;
 }
 
+std::string Program() {
+    const char* program = std::getenv("SPRITESKETCH_PROGRAM");
+    return program && *program ? program : SPRITESKETCH_PROGRAM;
+}
+
 void ProgramTest::Launch(std::initializer_list<const char*> sprites,
                          const std::vector<std::string>& arguments) {
     for (const char* sprite : sprites)
         std::filesystem::copy_file(SampleSprite(sprite), Scratch() / sprite);
-    std::vector<std::string> argv{SPRITESKETCH_PROGRAM};
+    std::vector<std::string> argv{Program()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> env{std::string("DISPLAY=").append(desktop_->DisplayName()),
                                  "QT_QPA_PLATFORM=xcb"};

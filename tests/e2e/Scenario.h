@@ -53,6 +53,10 @@ std::optional<int> SpriteLeft(const Shot& shot, const Sprite& sprite);
 
 // One run of the program on a display of its own. A test that fails leaves the last capture
 // and the program's output in its folder under the build tree.
+// The program under test: the one the environment's SPRITESKETCH_PROGRAM names, such as an
+// installed one, or else the one built beside the tests.
+std::string Program();
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override;
