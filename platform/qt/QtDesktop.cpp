@@ -95,8 +95,8 @@ void QtDesktop::ShowErrorBox(const String& caption, const String& text, NativeFo
     // box it takes for a plain window, and a bare OK as a message box has. Transient for its
     // form, so that a window manager that minimises the box anyway (openbox offers it for every
     // dialog) takes the form with it, and brings the box back with the form.
-    ErrorBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
-                 QString::fromStdString(text), QMessageBox::Ok, BoxOwner(mainWindow));
+    ErrorBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
+                 QMessageBox::Ok, BoxOwner(mainWindow));
     box.setIconPixmap(errorIcon_);
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);

@@ -99,9 +99,9 @@ TEST_P(StartUpLimitTest, TooFewFreeDescriptorsAreSaidInOneLine) {
         "for fd in $(seq 3 $((2 + $1))); do eval \"exec $fd</dev/null\"; done; "
         "exec prlimit --nofile=$2 \"$0\"";
     const auto log = output_ / "program.log";
-    Process program({"bash", "-c", parent, Program(),
-                     std::to_string(GetParam().inherited), GetParam().limit},
-                    Scratch(), {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"}, log);
+    Process program(
+        {"bash", "-c", parent, Program(), std::to_string(GetParam().inherited), GetParam().limit},
+        Scratch(), {"DISPLAY=" + desktop_->DisplayName(), "QT_QPA_PLATFORM=xcb"}, log);
     if (*GetParam().said) {
         EXPECT_EQ(program.WaitExit(milliseconds(20000)), 1);
         EXPECT_EQ(Slurp(log), GetParam().said);
