@@ -15,8 +15,11 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
 }
 
 TCanvas* TImage::GetCanvas() {
-    if (!picture_.Graphic())
+    if (!picture_.Graphic()) {
         picture_.SetGraphic(std::make_unique<TBitmap>(GetWidth(), GetHeight()));
+        // A new bitmap is of one colour all over.
+        ink_.Clear(GetWidth(), GetHeight(), *seeThrough_);
+    }
     return picture_.Graphic()->Canvas;
 }
 
@@ -27,6 +30,7 @@ void TImage::PictureChanged(TObject*) {
             SetBounds(GetLeft(), GetTop(), bitmap->GetWidth(), bitmap->GetHeight());
     }
     seeThrough_ = SeeThrough();
+    ink_.Forget();
     Invalidate();
 }
 
@@ -44,6 +48,7 @@ std::optional<core::Pixel> TImage::SeeThrough() const {
 
 void TImage::CanvasChanged(TRect changed) {
     const std::optional<core::Pixel> before = std::exchange(seeThrough_, SeeThrough());
+    FollowInk(changed, seeThrough_ != before);
     // A new see-through colour changes what shows through everywhere, not just here.
     if (Transparent && seeThrough_ != before) {
         Invalidate();
@@ -53,10 +58,22 @@ void TImage::CanvasChanged(TRect changed) {
     if (GetParent() && !onParent.IsEmpty()) GetParent()->InvalidateRect(onParent);
 }
 
+// A change of the whole picture, as a wipe is, is looked at as a whole, so that it leaves no ink
+// behind; after a change of the see-through colour nothing is known until then.
+void TImage::FollowInk(TRect changed, bool seeThroughChanged) {
+    const core::Bitmap& image = picture_.Graphic()->Image();
+    if (core::Intersect(changed, image.Bounds()) == image.Bounds())
+        ink_.Rebuild(image, *seeThrough_);
+    else if (seeThroughChanged)
+        ink_.Forget();
+    else
+        ink_.Update(image, changed);
+}
+
 core::Layer TImage::LayerToPaint() const {
     const TBitmap* bitmap = picture_.Graphic();
     if (!bitmap || bitmap->Empty()) return {BoundsRect(), nullptr, std::nullopt};
-    return {BoundsRect(), &bitmap->Image(), Transparent ? seeThrough_ : std::nullopt};
+    return {BoundsRect(), &bitmap->Image(), Transparent ? seeThrough_ : std::nullopt, &ink_};
 }
 
 namespace {

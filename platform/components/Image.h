@@ -4,6 +4,7 @@
 
 #include "components/Control.h"
 #include "components/Picture.h"
+#include "core/InkMap.h"
 
 // Shows a picture at its own size from the control's top-left corner, never stretched or
 // centred. A transparent image leaves out the pixels of its picture's see-through colour.
@@ -30,10 +31,14 @@ protected:
 private:
     void PictureChanged(TObject* sender);
     void CanvasChanged(TRect changed);
+    void FollowInk(TRect changed, bool seeThroughChanged);
 
     // The see-through colour of the picture as it stands, followed through every change.
     std::optional<core::Pixel> SeeThrough() const;
 
     TPicture picture_;
     std::optional<core::Pixel> seeThrough_;
+    // Where the picture may hold more than its see-through colour, so that a repaint reads no
+    // more of it than that; known for a picture drawn on from blank.
+    core::InkMap ink_;
 };

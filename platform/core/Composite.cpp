@@ -19,17 +19,58 @@ TRect PictureArea(const Layer& layer, TRect clip) {
                      Offset(layer.Picture->Bounds(), layer.Bounds.Left, layer.Bounds.Top));
 }
 
+// How a frame is painted: one larger than the caches goes out to memory without being read
+// into them first, where nothing of it is read back while it is composed.
+constexpr std::size_t kStreamedFrameBytes = 8u << 20;
+
+bool Streamed(PixelRows frame) {
+    return static_cast<std::size_t>(frame.Width()) * static_cast<std::size_t>(frame.Height()) *
+               sizeof(Pixel) >
+           kStreamedFrameBytes;
+}
+
+// The layer's picture over what `frame` holds or, where `under` is given, over that colour.
+void PaintArea(PixelRows frame, TRect area, const Layer& layer, std::optional<Pixel> under,
+               bool stream) {
+    const Bitmap& picture = *layer.Picture;
+    const TPoint at{layer.Bounds.Left, layer.Bounds.Top};
+    area = Intersect(Intersect(area, frame.Bounds()), Offset(picture.Bounds(), at.X, at.Y));
+    if (area.IsEmpty()) return;
+    const TPoint source{area.Left - at.X, area.Top - at.Y};
+    auto count = static_cast<std::size_t>(area.Width());
+    auto rows = static_cast<std::size_t>(area.Height());
+    const InkMap* ink = layer.Ink;
+    const bool inked = layer.SeeThrough && ink && ink->Known() && ink->Plain() == *layer.SeeThrough;
+    // Whole rows of a picture as wide as the frame lie end to end in both: one run for all.
+    if (!inked && at.X == 0 && area.Left == 0 && picture.Width() == frame.Width() &&
+        area.Width() == frame.Width() && frame.Contiguous()) {
+        count *= rows;
+        rows = 1;
+    }
+    const PixelRun<const Pixel> from{picture.Row(source.Y) + source.X, picture.Width()};
+    const PixelRun<Pixel> to{frame.Row(area.Top) + area.Left, frame.Stride()};
+    if (layer.SeeThrough) {
+        CopyHints hints;
+        if (inked) hints.Ink = {ink->Row(source.Y), ink->Stride(), source.X};
+        hints.Stream = stream && under;
+        CopySkippingSeeThrough(to, from, count, rows, *layer.SeeThrough, under, hints);
+        return;
+    }
+    for (std::size_t y = 0; y < rows; ++y)
+        std::memcpy(to.First + y * to.Stride, from.First + y * from.Stride, count * sizeof(Pixel));
+}
+
 void PaintLayer(PixelRows frame, TRect clip, const Layer& layer) {
     TRect area = PictureArea(layer, clip);
     if (area.IsEmpty()) return;
-    PaintPicture(frame, area, *layer.Picture, {layer.Bounds.Left, layer.Bounds.Top},
-                 layer.SeeThrough);
+    PaintArea(frame, area, layer, std::nullopt, false);
 }
 
 // The same pixels as filling `clip` with `background` and painting the layer over it: the
 // background goes where the picture does not, and under the picture the see-through pixels
 // take the background colour itself instead of reading the frame back.
-void PaintLayerOverBackground(PixelRows frame, TRect clip, const Layer& layer, Pixel background) {
+void PaintLayerOverBackground(PixelRows frame, TRect clip, const Layer& layer, Pixel background,
+                              bool stream = false) {
     TRect area = PictureArea(layer, clip);
     if (area.IsEmpty()) {
         FillRect(frame, clip, background);
@@ -39,34 +80,15 @@ void PaintLayerOverBackground(PixelRows frame, TRect clip, const Layer& layer, P
     FillRect(frame, TRect(clip.Left, area.Bottom, clip.Right, clip.Bottom), background);
     FillRect(frame, TRect(clip.Left, area.Top, area.Left, area.Bottom), background);
     FillRect(frame, TRect(area.Right, area.Top, clip.Right, area.Bottom), background);
-    PaintPicture(frame, area, *layer.Picture, {layer.Bounds.Left, layer.Bounds.Top},
-                 layer.SeeThrough, background);
+    PaintArea(frame, area, layer, background, stream);
 }
 
 }  // namespace
 
 void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
                   std::optional<Pixel> seeThrough, std::optional<Pixel> under) {
-    TRect placed = Offset(picture.Bounds(), at.X, at.Y);
-    TRect area = Intersect(Intersect(clip, frame.Bounds()), placed);
-    if (area.IsEmpty()) return;
-    auto count = static_cast<std::size_t>(area.Width());
-    auto rows = static_cast<std::size_t>(area.Height());
-    // Whole rows of a picture as wide as the frame lie end to end in both: one run for all.
-    if (at.X == 0 && area.Left == 0 && picture.Width() == frame.Width() &&
-        area.Width() == frame.Width() && frame.Contiguous()) {
-        count *= rows;
-        rows = 1;
-    }
-    const PixelRun<const Pixel> from{picture.Row(area.Top - at.Y) + (area.Left - at.X),
-                                     picture.Width()};
-    const PixelRun<Pixel> to{frame.Row(area.Top) + area.Left, frame.Stride()};
-    if (seeThrough) {
-        CopySkippingSeeThrough(to, from, count, rows, *seeThrough, under);
-        return;
-    }
-    for (std::size_t y = 0; y < rows; ++y)
-        std::memcpy(to.First + y * to.Stride, from.First + y * from.Stride, count * sizeof(Pixel));
+    const Layer layer{Offset(picture.Bounds(), at.X, at.Y), &picture, seeThrough};
+    PaintArea(frame, clip, layer, under, false);
 }
 
 namespace {
@@ -91,7 +113,8 @@ std::vector<std::int32_t> Cuts(std::span<const Layer> layers, TRect within, std:
 // picture does not reach in the same pass as its own pixels. Where more layers lie over it,
 // it goes a band of rows at a time, small enough to stay in the cache from the background to
 // the topmost layer, so that each pixel of the frame goes out to memory once, not once a layer.
-void ComposeTile(PixelRows frame, TRect tile, Pixel background, std::span<const Layer> layers) {
+void ComposeTile(PixelRows frame, TRect tile, Pixel background, std::span<const Layer> layers,
+                 bool stream) {
     auto covers = [&](const Layer& layer) { return !Intersect(layer.Bounds, tile).IsEmpty(); };
     auto lowest = std::find_if(layers.begin(), layers.end(), covers);
     if (lowest == layers.end()) {
@@ -99,7 +122,7 @@ void ComposeTile(PixelRows frame, TRect tile, Pixel background, std::span<const 
         return;
     }
     if (std::none_of(lowest + 1, layers.end(), covers)) {
-        PaintLayerOverBackground(frame, tile, *lowest, background);
+        PaintLayerOverBackground(frame, tile, *lowest, background, stream);
         return;
     }
     constexpr std::int32_t kBandBytes = 32 * 1024;
@@ -120,6 +143,7 @@ void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<cons
     // pixels, and most of a frame is such tiles.
     clip = Intersect(clip, frame.Bounds());
     if (clip.IsEmpty()) return;
+    const bool stream = Streamed(frame);
     const std::vector<std::int32_t> ys = Cuts(layers, clip, clip.Top, clip.Bottom,
                                               [](TRect b) { return std::array{b.Top, b.Bottom}; });
     for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
@@ -129,7 +153,7 @@ void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<cons
                  [](TRect b) { return std::array{b.Left, b.Right}; });
         for (std::size_t i = 0; i + 1 < xs.size(); ++i)
             ComposeTile(frame, TRect(xs[i], stripe.Top, xs[i + 1], stripe.Bottom), background,
-                        layers);
+                        layers, stream);
     }
 }
 

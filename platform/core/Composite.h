@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/Bitmap.h"
+#include "core/InkMap.h"
 
 namespace core {
 
@@ -16,11 +17,13 @@ void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
 
 // One layer of a composed frame: a picture shown from the top-left corner of `Bounds`, cut to
 // them. Pixels of `SeeThrough`, the part of the bounds that the picture does not reach, and
-// all of a layer without a picture show what lies beneath.
+// all of a layer without a picture show what lies beneath. Where `Ink` is given, the picture
+// holds its see-through colour wherever the map shows no ink, and is not read there.
 struct Layer {
     TRect Bounds;
     const Bitmap* Picture = nullptr;
     std::optional<Pixel> SeeThrough;
+    const InkMap* Ink = nullptr;
 };
 
 // Fills `frame` inside `clip` with `background` and lays `layers` over it in their order, the

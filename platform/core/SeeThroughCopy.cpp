@@ -21,13 +21,42 @@ void CopyRowScalar(Pixel* to, const Pixel* from, std::size_t count, Pixel seeThr
             to[i] = *under;
 }
 
+// The chunks of eight pixels of a row copied from that may hold ink: pixel i of the run lies in
+// chunk (column + i) / 8 of its picture.
+struct InkRow {
+    const std::uint64_t* bits;
+    std::size_t column;
+    // Whether the n pixels from i on, no more than eight, are all see-through.
+    [[gnu::always_inline]] bool Clean(std::size_t i, std::size_t n) const {
+        const std::size_t a = (column + i) / 8, b = (column + i + n - 1) / 8;
+        return !(((bits[a / 64] >> (a % 64)) | (bits[b / 64] >> (b % 64))) & 1);
+    }
+};
+
+InkRow InkRowOf(const InkRows& ink, std::size_t y) {
+    return {ink.First + static_cast<std::ptrdiff_t>(y) * ink.Stride,
+            static_cast<std::size_t>(ink.Column)};
+}
+
 }  // namespace
 
 void CopySkippingSeeThroughScalar(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
-                                  std::size_t rows, Pixel seeThrough, std::optional<Pixel> under) {
-    for (std::size_t y = 0; y < rows; ++y)
-        CopyRowScalar(to.First + y * to.Stride, from.First + y * from.Stride, count, seeThrough,
-                      under);
+                                  std::size_t rows, Pixel seeThrough, std::optional<Pixel> under,
+                                  const InkRows& ink) {
+    for (std::size_t y = 0; y < rows; ++y) {
+        Pixel* out = to.First + y * to.Stride;
+        const Pixel* in = from.First + y * from.Stride;
+        if (!ink.First) {
+            CopyRowScalar(out, in, count, seeThrough, under);
+            continue;
+        }
+        const InkRow row = InkRowOf(ink, y);
+        for (std::size_t i = 0; i < count; ++i)
+            if (!row.Clean(i, 1) && in[i] != seeThrough)
+                out[i] = in[i];
+            else if (under)
+                out[i] = *under;
+    }
 }
 
 #ifdef SEE_THROUGH_COPY_AVX2
@@ -41,18 +70,29 @@ namespace {
 // worked out twice to the same value: a see-through one that keeps the frame's keeps what the
 // first store left, which is what it held or its own.
 
-// Eight pixels at a time, and four.
+// Eight pixels at a time, and four. Pixels known to be see-through are not read: they keep the
+// frame's, or take the colour beneath.
 template <bool kUnder>
 struct Lanes8 {
     __attribute__((target("avx2"))) Lanes8(Pixel color, Pixel beneath)
         : seeThrough(_mm256_set1_epi32(static_cast<int>(color))),
           under(_mm256_set1_epi32(static_cast<int>(beneath))) {}
-    __attribute__((target("avx2"), always_inline)) void Put(Pixel* to, const Pixel* from) const {
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    template <bool kStream = false>
+    __attribute__((target("avx2"), always_inline)) void Put(Pixel* to, const Pixel* from,
+                                                            bool clean) const {
         auto* at = reinterpret_cast<__m256i*>(to);
-        const __m256i beneath = kUnder ? under : _mm256_loadu_si256(at);
-        _mm256_storeu_si256(
-            at, _mm256_blendv_epi8(pixels, beneath, _mm256_cmpeq_epi32(pixels, seeThrough)));
+        __m256i out = under;
+        if (!clean) {
+            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+            const __m256i beneath = kUnder ? under : _mm256_loadu_si256(at);
+            out = _mm256_blendv_epi8(pixels, beneath, _mm256_cmpeq_epi32(pixels, seeThrough));
+        } else if (!kUnder) {
+            return;
+        }
+        if (kStream)
+            _mm256_stream_si256(at, out);
+        else
+            _mm256_storeu_si256(at, out);
     }
     __m256i seeThrough, under;
 };
@@ -62,48 +102,57 @@ struct Lanes4 {
     __attribute__((target("avx2"))) Lanes4(Pixel color, Pixel beneath)
         : seeThrough(_mm_set1_epi32(static_cast<int>(color))),
           under(_mm_set1_epi32(static_cast<int>(beneath))) {}
-    __attribute__((target("avx2"), always_inline)) void Put(Pixel* to, const Pixel* from) const {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    __attribute__((target("avx2"), always_inline)) void Put(Pixel* to, const Pixel* from,
+                                                            bool clean) const {
         auto* at = reinterpret_cast<__m128i*>(to);
+        if (clean) {
+            if (kUnder) _mm_storeu_si128(at, under);
+            return;
+        }
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i beneath = kUnder ? under : _mm_loadu_si128(at);
         _mm_storeu_si128(at, _mm_blendv_epi8(pixels, beneath, _mm_cmpeq_epi32(pixels, seeThrough)));
     }
     __m128i seeThrough, under;
 };
 
-template <bool kUnder>
-__attribute__((target("avx2"), always_inline)) inline void CopyRow(Pixel* to, const Pixel* from,
-                                                                   std::size_t count,
-                                                                   const Lanes8<kUnder>& wide,
-                                                                   const Lanes4<kUnder>& narrow,
-                                                                   Pixel seeThrough, Pixel under) {
-    if (count < 4)
-        return CopyRowScalar(to, from, count, seeThrough,
-                             kUnder ? std::optional(under) : std::nullopt);
+template <bool kUnder, bool kInk, bool kStream>
+__attribute__((target("avx2"), always_inline)) inline void CopyRow(
+    Pixel* to, const Pixel* from, std::size_t count, const Lanes8<kUnder>& wide,
+    const Lanes4<kUnder>& narrow, InkRow ink, Pixel seeThrough, Pixel under) {
+    auto clean = [&](std::size_t i, std::size_t n) { return kInk && ink.Clean(i, n); };
+    if (count < 4) {
+        const InkRows one{ink.bits, 0, static_cast<std::int32_t>(ink.column)};
+        return CopySkippingSeeThroughScalar({to, 0}, {from, 0}, count, 1, seeThrough,
+                                            kUnder ? std::optional(under) : std::nullopt,
+                                            kInk ? one : InkRows{});
+    }
     if (count < 8) {
-        narrow.Put(to, from);
-        narrow.Put(to + count - 4, from + count - 4);
+        narrow.Put(to, from, clean(0, 4));
+        narrow.Put(to + count - 4, from + count - 4, clean(count - 4, 4));
         return;
     }
-    wide.Put(to, from);
+    wide.Put(to, from, clean(0, 8));
     std::size_t i = (32 - reinterpret_cast<std::uintptr_t>(to) % 32) % 32 / sizeof(Pixel);
     for (; i + 16 <= count; i += 16) {
-        wide.Put(to + i, from + i);
-        wide.Put(to + i + 8, from + i + 8);
+        wide.template Put<kStream>(to + i, from + i, clean(i, 8));
+        wide.template Put<kStream>(to + i + 8, from + i + 8, clean(i + 8, 8));
     }
-    if (i + 8 <= count) wide.Put(to + i, from + i);
-    wide.Put(to + count - 8, from + count - 8);
+    if (i + 8 <= count) wide.template Put<kStream>(to + i, from + i, clean(i, 8));
+    wide.Put(to + count - 8, from + count - 8, clean(count - 8, 8));
 }
 
-template <bool kUnder>
+template <bool kUnder, bool kInk, bool kStream>
 __attribute__((target("avx2"))) void CopyRows(PixelRun<Pixel> to, PixelRun<const Pixel> from,
                                               std::size_t count, std::size_t rows, Pixel seeThrough,
-                                              Pixel under) {
+                                              Pixel under, const InkRows& ink) {
     const Lanes8<kUnder> wide(seeThrough, under);
     const Lanes4<kUnder> narrow(seeThrough, under);
     for (std::size_t y = 0; y < rows; ++y)
-        CopyRow<kUnder>(to.First + y * to.Stride, from.First + y * from.Stride, count, wide, narrow,
-                        seeThrough, under);
+        CopyRow<kUnder, kInk, kStream>(to.First + y * to.Stride, from.First + y * from.Stride,
+                                       count, wide, narrow, InkRowOf(ink, y), seeThrough, under);
+    // Streamed stores are seen by others only once fenced.
+    if (kStream) _mm_sfence();
 }
 
 bool HasAvx2() {
@@ -114,20 +163,31 @@ bool HasAvx2() {
 }  // namespace
 
 void CopySkippingSeeThrough(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
-                            std::size_t rows, Pixel seeThrough, std::optional<Pixel> under) {
+                            std::size_t rows, Pixel seeThrough, std::optional<Pixel> under,
+                            const CopyHints& hints) {
+    const InkRows& ink = hints.Ink;
     if (!HasAvx2())
-        CopySkippingSeeThroughScalar(to, from, count, rows, seeThrough, under);
-    else if (under)
-        CopyRows<true>(to, from, count, rows, seeThrough, *under);
+        CopySkippingSeeThroughScalar(to, from, count, rows, seeThrough, under, ink);
+    else if (!under && ink.First)
+        CopyRows<false, true, false>(to, from, count, rows, seeThrough, 0, ink);
+    else if (!under)
+        CopyRows<false, false, false>(to, from, count, rows, seeThrough, 0, ink);
+    else if (ink.First && hints.Stream)
+        CopyRows<true, true, true>(to, from, count, rows, seeThrough, *under, ink);
+    else if (ink.First)
+        CopyRows<true, true, false>(to, from, count, rows, seeThrough, *under, ink);
+    else if (hints.Stream)
+        CopyRows<true, false, true>(to, from, count, rows, seeThrough, *under, ink);
     else
-        CopyRows<false>(to, from, count, rows, seeThrough, 0);
+        CopyRows<true, false, false>(to, from, count, rows, seeThrough, *under, ink);
 }
 
 #else
 
 void CopySkippingSeeThrough(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
-                            std::size_t rows, Pixel seeThrough, std::optional<Pixel> under) {
-    CopySkippingSeeThroughScalar(to, from, count, rows, seeThrough, under);
+                            std::size_t rows, Pixel seeThrough, std::optional<Pixel> under,
+                            const CopyHints& hints) {
+    CopySkippingSeeThroughScalar(to, from, count, rows, seeThrough, under, hints.Ink);
 }
 
 #endif

@@ -72,6 +72,8 @@ struct ComposeCase {
     // Pixels past the end of each row before the next begins, as in a window's backing store,
     // which must stay as they were.
     std::int32_t margin = 0;
+    // Pictures see-through but for short strokes here and there, with the map of their ink.
+    bool ink = false;
 };
 
 // Wide enough that a band is 11 rows, so that the 30 rows take three bands.
@@ -85,6 +87,7 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
     // Each layer's own colours, with holes of white, its see-through colour, here and there.
     std::vector<Bitmap> pictures;
     pictures.reserve(c.layers.size());
+    std::vector<InkMap> maps(c.layers.size());
     std::vector<Layer> layers;
     for (std::size_t i = 0; i < c.layers.size(); ++i) {
         const LayerShape& shape = c.layers[i];
@@ -94,12 +97,17 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
         Bitmap& picture = pictures.emplace_back(shape.width, shape.height);
         for (std::int32_t y = 0; y < shape.height; ++y)
             for (std::int32_t x = 0; x < shape.width; ++x)
-                if ((x * 7 + y * 3 + static_cast<std::int32_t>(i)) % 5 != 0)
+                if (c.ink ? (x / 11 + y / 3 + static_cast<std::int32_t>(i)) % 4 == 0
+                          : (x * 7 + y * 3 + static_cast<std::int32_t>(i)) % 5 != 0)
                     picture.Set(
                         x, y,
                         MakePixel(static_cast<std::uint8_t>(40 * (i + 1)),
                                   static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)));
         layer.Picture = &picture;
+        if (c.ink && shape.seeThrough) {
+            maps[i].Rebuild(picture, kWhite);
+            layer.Ink = &maps[i];
+        }
     }
     const std::int32_t stride = kFrameWidth + c.margin;
     const Bitmap before(stride, kFrameHeight, MakePixel(1, 2, 3));
@@ -160,7 +168,35 @@ INSTANTIATE_TEST_SUITE_P(
                      {TRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), 50, 50},
                      {TRect(INT32_MAX - 10, 0, INT32_MAX, 20), 30, 20},
                      {TRect(0, INT32_MAX - 10, 30, INT32_MAX), 30, 20},
-                     {TRect(10, 3, 20, 8), 10, 5}}}),
+                     {TRect(10, 3, 20, 8), 10, 5}}},
+        // Pictures mostly see-through, read only where their maps show ink: strokes that end
+        // inside a row and inside a chunk of the map, a layer moved off the chunks' grid.
+        ComposeCase{"InkedLayersInOrder", kWhole, kSpriteUnderSurface, 0, true},
+        ComposeCase{"InkedLayersPartOfTheFrame", TRect(30, 5, 403, 27), kSpriteUnderSurface, 0,
+                    true},
+        ComposeCase{"InkedLayersOffTheGrid",
+                    kWhole,
+                    {{TRect(3, 1, kFrameWidth, kFrameHeight), kFrameWidth + 5, kFrameHeight},
+                     {TRect(0, 14, kFrameWidth, 30), kFrameWidth, 30}},
+                    6,
+                    true}),
     CaseName());
+
+// A frame larger than the caches goes out by another way, to the same pixels.
+TEST(ComposeLayersTest, AFrameLargerThanTheCachesHasTheSamePixels) {
+    constexpr std::int32_t kWidth = 2100, kHeight = 1100;
+    Bitmap surface(kWidth, kHeight, kWhite);
+    Bitmap sprite(32, 32, kRed);
+    sprite.Set(0, 31, kGreen);
+    for (std::int32_t y = 100; y < 1000; ++y) surface.Set(y + 17, y, kBlue);
+    InkMap ink;
+    ink.Rebuild(surface, kWhite);
+    const std::vector<Layer> layers = {{TRect(5, 20, 37, 52), &sprite, kGreen},
+                                       {TRect(0, 0, kWidth, kHeight), &surface, kWhite, &ink}};
+    const Bitmap before(kWidth, kHeight, kBlack);
+    Bitmap frame = before;
+    ComposeLayers(frame, TRect(1, 0, kWidth, kHeight), kBlack + 1, layers);
+    EXPECT_TRUE(frame == ComposedByPixel(before, TRect(1, 0, kWidth, kHeight), kBlack + 1, layers));
+}
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -59,6 +61,52 @@ TEST(SeeThroughCopyTest, EveryWayCopiesTheOpaquePixelsOfEachRunAlone) {
                               }),
                               expected);
                 }
+}
+
+// Chunks of eight pixels that the ink rows call see-through are see-through, and need not be
+// read: here those between two others such are not, and must not show, as a vector never holds
+// more than two chunks. The rest are copied as ever, streamed or not, wherever a run starts in
+// the picture's chunks and in the frame's vectors.
+TEST(SeeThroughCopyTest, ChunksWithoutInkAreNotRead) {
+    std::mt19937 random(11);
+    constexpr std::size_t kStride = 520, kWords = (kStride + 8) / 8 / 64 + 1;
+    std::vector<Pixel> from(3 * kStride);
+    std::vector<std::uint64_t> ink(3 * kWords);
+    for (std::int32_t column : {0, 5})
+        for (std::size_t count : {1, 4, 5, 7, 8, 9, 15, 16, 17, 24, 33, 64, 501})
+            for (std::size_t rows : {1, 3})
+                for (std::size_t shift = 0; shift < 8; ++shift)
+                    for (int way = 0; way < 3; ++way) {
+                        const std::optional<Pixel> under =
+                            way ? std::optional(kSeeThrough - 1) : std::nullopt;
+                        std::fill(ink.begin(), ink.end(), 0);
+                        std::vector<Pixel> expected(3 * kStride + 8, kUntouched);
+                        std::vector<Pixel> out(expected);
+                        for (std::size_t y = 0; y < rows; ++y)
+                            for (std::size_t x = 0; x < count; ++x) {
+                                const std::size_t chunk = (x + column) / 8,
+                                                  at = shift + y * kStride + x;
+                                const bool inked = (chunk + y) % 4 == 1;
+                                if (inked)
+                                    ink[y * kWords + chunk / 64] |= std::uint64_t{1} << chunk % 64;
+                                Pixel& p = from[y * kStride + x];
+                                p = random() % 2 ? kSeeThrough : MakePixel(0, 0, random() % 256);
+                                out[at] = MakePixel(1, random() % 256, 3);
+                                expected[at] =
+                                    inked && p != kSeeThrough ? p : under.value_or(out[at]);
+                                if (!inked)
+                                    p = (chunk + y) % 4 == 3 ? MakePixel(9, 9, 9) : kSeeThrough;
+                            }
+                        SCOPED_TRACE(testing::Message()
+                                     << rows << " runs of " << count << " pixels from column "
+                                     << column << ", " << shift << " from a boundary, way " << way);
+                        CopyHints hints{{ink.data(), static_cast<std::ptrdiff_t>(kWords), column},
+                                        way == 2};
+                        CopySkippingSeeThrough({out.data() + shift, std::ptrdiff_t{kStride}},
+                                               {from.data(), std::ptrdiff_t{kStride}}, count, rows,
+                                               kSeeThrough, under, hints);
+                        EXPECT_EQ(out, expected);
+                    }
 }
 
 }  // namespace

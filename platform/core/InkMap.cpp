@@ -1,0 +1,81 @@
+#include "core/InkMap.h"
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+constexpr std::int32_t kChunk = InkMap::kChunk;
+
+std::size_t ChunksOf(std::int32_t width) {
+    return (static_cast<std::size_t>(width) + kChunk - 1) / kChunk;
+}
+
+bool IsSet(const std::uint64_t* row, std::size_t chunk) {
+    return (row[chunk / 64] >> (chunk % 64)) & 1;
+}
+
+// Without a branch a pixel, so that the compiler may take the chunk a vector at a time.
+bool AllPlain(const Pixel* pixels, std::int32_t count, Pixel plain) {
+    bool plainAll = true;
+    for (std::int32_t i = 0; i < count; ++i) plainAll &= pixels[i] == plain;
+    return plainAll;
+}
+
+}  // namespace
+
+void InkMap::Clear(std::int32_t width, std::int32_t height, Pixel plain) {
+    known_ = true;
+    plain_ = plain;
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    wordsPerRow_ = (ChunksOf(width_) + 63) / 64;
+    words_.assign(wordsPerRow_ * static_cast<std::size_t>(height_), 0);
+}
+
+void InkMap::Rebuild(const Bitmap& picture, Pixel plain) {
+    Clear(picture.Width(), picture.Height(), plain);
+    Look(picture, picture.Bounds());
+}
+
+void InkMap::Update(const Bitmap& picture, TRect changed) {
+    if (!known_) return;
+    if (picture.Width() != width_ || picture.Height() != height_) {
+        Forget();
+        return;
+    }
+    Look(picture, Intersect(changed, picture.Bounds()));
+}
+
+void InkMap::Forget() {
+    known_ = false;
+    words_.clear();
+    width_ = height_ = 0;
+    wordsPerRow_ = 0;
+}
+
+bool InkMap::Inked(std::int32_t y, std::int32_t left, std::int32_t right) const {
+    const std::uint64_t* row = Row(y);
+    for (auto c = static_cast<std::size_t>(left / kChunk); c < ChunksOf(right); ++c)
+        if (IsSet(row, c)) return true;
+    return false;
+}
+
+void InkMap::Look(const Bitmap& picture, TRect area) {
+    if (area.IsEmpty()) return;
+    const auto first = static_cast<std::size_t>(area.Left / kChunk);
+    const std::size_t last = ChunksOf(area.Right);
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+        std::uint64_t* row = Row(y);
+        const Pixel* pixels = picture.Row(y);
+        for (std::size_t c = first; c < last; ++c) {
+            if (IsSet(row, c)) continue;
+            const auto x = static_cast<std::int32_t>(c) * kChunk;
+            if (!AllPlain(pixels + x, std::min(kChunk, width_ - x), plain_))
+                row[c / 64] |= std::uint64_t{1} << (c % 64);
+        }
+    }
+}
+
+}  // namespace core

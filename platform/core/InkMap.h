@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/Bitmap.h"
+
+namespace core {
+
+// Where a picture may hold pixels other than one plain colour, in chunks of eight pixels of a
+// row: a chunk is inked once a pixel of it was seen to differ from the plain colour, and stays
+// so until the picture is looked at again as a whole. A repaint need not read a chunk that is
+// not inked: it holds the plain colour all through. A map that knows nothing takes every chunk
+// for inked.
+class InkMap {
+public:
+    static constexpr std::int32_t kChunk = 8;
+
+    InkMap() = default;
+
+    // A picture of width × height pixels, all of them `plain`.
+    void Clear(std::int32_t width, std::int32_t height, Pixel plain);
+    // Looks at every pixel of `picture` against `plain`.
+    void Rebuild(const Bitmap& picture, Pixel plain);
+    // After a draw that changed no more than `changed` of `picture`: its chunks that were not
+    // inked are looked at again. A map of a picture of another size forgets what it knew.
+    void Update(const Bitmap& picture, TRect changed);
+    void Forget();
+
+    bool Known() const { return known_; }
+    Pixel Plain() const { return plain_; }
+
+    // Whether any chunk that holds a pixel of row `y` in [left, right) is inked. Only for a map
+    // that is known, with the row and columns inside its picture.
+    bool Inked(std::int32_t y, std::int32_t left, std::int32_t right) const;
+
+    // One bit a chunk, the chunk at `x / kChunk` in bit `x / kChunk % 64` of word
+    // `x / kChunk / 64` of the row.
+    const std::uint64_t* Row(std::int32_t y) const {
+        return words_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+    }
+    std::ptrdiff_t Stride() const { return static_cast<std::ptrdiff_t>(wordsPerRow_); }
+
+private:
+    void Look(const Bitmap& picture, TRect area);
+    std::uint64_t* Row(std::int32_t y) {
+        return words_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+    }
+
+    bool known_ = false;
+    Pixel plain_ = 0;
+    std::int32_t width_ = 0, height_ = 0;
+    std::size_t wordsPerRow_ = 0;
+    std::vector<std::uint64_t> words_;
+};
+
+}  // namespace core

@@ -1,0 +1,93 @@
+#include "core/InkMap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+
+using namespace core;
+
+namespace {
+
+using testcase::PrintTo;
+
+const Pixel kWhite = MakePixel(255, 255, 255);
+const Pixel kBlue = MakePixel(0, 0, 255);
+
+// The chunks of each row as the map has them: '#' inked, '.' not.
+std::string Chunks(const InkMap& map, std::int32_t width, std::int32_t height) {
+    std::string shown;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; x += InkMap::kChunk)
+            shown += map.Inked(y, x, std::min(width, x + InkMap::kChunk)) ? '#' : '.';
+        shown += '\n';
+    }
+    return shown;
+}
+
+struct InkCase {
+    const char* name;
+    std::vector<TPoint> drawn;  // blue pixels on a white picture of 21 × 2
+    TRect reported;             // what the draw says it changed
+    const char* chunks;
+};
+
+class InkMapCases : public testing::TestWithParam<InkCase> {};
+
+// After a draw, the chunks that hold a changed pixel are inked, and no others, however much
+// more the draw said it changed; a chunk cut short by the picture's edge counts its own pixels.
+TEST_P(InkMapCases, InksTheChunksThatHoldAChangedPixel) {
+    const InkCase& c = GetParam();
+    Bitmap picture(21, 2, kWhite);
+    InkMap map;
+    map.Clear(21, 2, kWhite);
+    for (TPoint p : c.drawn) picture.Set(p.X, p.Y, kBlue);
+    map.Update(picture, c.reported);
+    EXPECT_EQ(Chunks(map, 21, 2), c.chunks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, InkMapCases,
+    testing::Values(InkCase{"Nothing", {}, TRect(0, 0, 21, 2), "...\n...\n"},
+                    InkCase{"LastOfAChunk", {{7, 0}}, TRect(7, 0, 8, 1), "#..\n...\n"},
+                    InkCase{"FirstOfTheNext", {{8, 1}}, TRect(8, 1, 9, 2), "...\n.#.\n"},
+                    InkCase{"ChunkCutShortByTheEdge", {{20, 1}}, TRect(20, 1, 21, 2), "...\n..#\n"},
+                    InkCase{"ReportedOverMore", {{9, 0}}, TRect(0, 0, 21, 2), ".#.\n...\n"},
+                    InkCase{"ReportedBeyondThePicture",
+                            {{0, 1}, {16, 1}},
+                            TRect(-5, -5, 50, 50),
+                            "...\n#.#\n"}),
+    CaseName());
+
+// A chunk once inked stays so, though its ink is drawn over, until the picture is looked at as a
+// whole: a wipe leaves nothing, and a picture not of one colour is inked where it is not plain.
+TEST(InkMapTest, StaysInkedUntilLookedAtAsAWhole) {
+    Bitmap picture(21, 2, kWhite);
+    InkMap map;
+    map.Clear(21, 2, kWhite);
+    picture.Set(3, 0, kBlue);
+    map.Update(picture, TRect(3, 0, 4, 1));
+    picture.Set(3, 0, kWhite);
+    map.Update(picture, TRect(3, 0, 4, 1));
+    EXPECT_EQ(Chunks(map, 21, 2), "#..\n...\n");
+    map.Rebuild(picture, kWhite);
+    EXPECT_EQ(Chunks(map, 21, 2), "...\n...\n");
+    picture.Set(12, 1, kBlue);
+    map.Rebuild(picture, kWhite);
+    EXPECT_EQ(Chunks(map, 21, 2), "...\n.#.\n");
+    EXPECT_TRUE(map.Known());
+    EXPECT_EQ(map.Plain(), kWhite);
+}
+
+// A map knows nothing of a picture of another size than its own.
+TEST(InkMapTest, ForgetsAPictureOfAnotherSize) {
+    InkMap map;
+    EXPECT_FALSE(map.Known());
+    map.Clear(21, 2, kWhite);
+    map.Update(Bitmap(20, 2, kWhite), TRect(0, 0, 1, 1));
+    EXPECT_FALSE(map.Known());
+}
+
+}  // namespace
