@@ -136,13 +136,16 @@ struct ClientArea {
         for (int i = 0; i < 12; ++i)
             DrawLine(surface, {width * i / 12, height / 4}, {width * (i + 1) / 12, 3 * height / 4},
                      {MakePixel(0, 0, 255), 3});
+        // As the program keeps it for a surface drawn on from blank.
+        ink.Rebuild(surface, SeeThroughColor(surface));
         layers = {Layer{TRect(5, 20, 37, 52), &sprite, SeeThroughColor(sprite)},
-                  Layer{surface.Bounds(), &surface, SeeThroughColor(surface)}};
+                  Layer{surface.Bounds(), &surface, SeeThroughColor(surface), &ink}};
     }
 
     const Pixel background = MakePixel(240, 240, 240);
     Bitmap sprite{32, 32};
     Bitmap surface;
+    InkMap ink;
     std::array<Layer, 2> layers;
 };
 
@@ -284,7 +287,7 @@ const bool declared = [] {
         AddComparison({figure,
                        {{ours, std::string("Repaint/QPainter/") + size, ""}},
                        "QPainter, three layers, same backing store",
-                       0.8});
+                       0.5});
         // The row shows the larger ratio: that to the faster of the two copies.
         auto floor = [&](const std::string& who) {
             return std::vector<Pairing>{{who, "Repaint/HugePageMemcpy/" + size, ""},

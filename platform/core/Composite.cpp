@@ -19,19 +19,29 @@ TRect PictureArea(const Layer& layer, TRect clip) {
                      Offset(layer.Picture->Bounds(), layer.Bounds.Left, layer.Bounds.Top));
 }
 
-// How a frame is painted: one larger than the caches goes out to memory without being read
-// into them first, where nothing of it is read back while it is composed.
-constexpr std::size_t kStreamedFrameBytes = 8u << 20;
+// How a frame is painted. One larger than the caches reads no more of a picture than it must:
+// where a map of its ink is known, only where it holds ink, which a frame that fits in the caches
+// does faster by reading all of it than by looking. And where nothing of such a frame is read
+// back while it is composed, its pixels go out to memory without being read into the caches.
+struct Way {
+    bool Large = false;
+    bool Stream = false;
+};
 
-bool Streamed(PixelRows frame) {
-    return static_cast<std::size_t>(frame.Width()) * static_cast<std::size_t>(frame.Height()) *
-               sizeof(Pixel) >
-           kStreamedFrameBytes;
+// Measured: a full-HD frame (8 MB) is composed faster by reading all of its pictures, and one of
+// 3840 × 2160 (33 MB) faster by the map and the streaming stores.
+constexpr std::size_t kLargeFrameBytes = 16u << 20;
+
+Way WayFor(PixelRows frame) {
+    const bool large = static_cast<std::size_t>(frame.Width()) *
+                           static_cast<std::size_t>(frame.Height()) * sizeof(Pixel) >
+                       kLargeFrameBytes;
+    return {large, large};
 }
 
 // The layer's picture over what `frame` holds or, where `under` is given, over that colour.
 void PaintArea(PixelRows frame, TRect area, const Layer& layer, std::optional<Pixel> under,
-               bool stream) {
+               Way way) {
     const Bitmap& picture = *layer.Picture;
     const TPoint at{layer.Bounds.Left, layer.Bounds.Top};
     area = Intersect(Intersect(area, frame.Bounds()), Offset(picture.Bounds(), at.X, at.Y));
@@ -40,7 +50,8 @@ void PaintArea(PixelRows frame, TRect area, const Layer& layer, std::optional<Pi
     auto count = static_cast<std::size_t>(area.Width());
     auto rows = static_cast<std::size_t>(area.Height());
     const InkMap* ink = layer.Ink;
-    const bool inked = layer.SeeThrough && ink && ink->Known() && ink->Plain() == *layer.SeeThrough;
+    const bool inked =
+        way.Large && layer.SeeThrough && ink && ink->Known() && ink->Plain() == *layer.SeeThrough;
     // Whole rows of a picture as wide as the frame lie end to end in both: one run for all.
     if (!inked && at.X == 0 && area.Left == 0 && picture.Width() == frame.Width() &&
         area.Width() == frame.Width() && frame.Contiguous()) {
@@ -52,7 +63,7 @@ void PaintArea(PixelRows frame, TRect area, const Layer& layer, std::optional<Pi
     if (layer.SeeThrough) {
         CopyHints hints;
         if (inked) hints.Ink = {ink->Row(source.Y), ink->Stride(), source.X};
-        hints.Stream = stream && under;
+        hints.Stream = way.Stream && under;
         CopySkippingSeeThrough(to, from, count, rows, *layer.SeeThrough, under, hints);
         return;
     }
@@ -60,17 +71,17 @@ void PaintArea(PixelRows frame, TRect area, const Layer& layer, std::optional<Pi
         std::memcpy(to.First + y * to.Stride, from.First + y * from.Stride, count * sizeof(Pixel));
 }
 
-void PaintLayer(PixelRows frame, TRect clip, const Layer& layer) {
+void PaintLayer(PixelRows frame, TRect clip, const Layer& layer, Way way) {
     TRect area = PictureArea(layer, clip);
     if (area.IsEmpty()) return;
-    PaintArea(frame, area, layer, std::nullopt, false);
+    PaintArea(frame, area, layer, std::nullopt, way);
 }
 
 // The same pixels as filling `clip` with `background` and painting the layer over it: the
 // background goes where the picture does not, and under the picture the see-through pixels
 // take the background colour itself instead of reading the frame back.
 void PaintLayerOverBackground(PixelRows frame, TRect clip, const Layer& layer, Pixel background,
-                              bool stream = false) {
+                              Way way) {
     TRect area = PictureArea(layer, clip);
     if (area.IsEmpty()) {
         FillRect(frame, clip, background);
@@ -80,7 +91,7 @@ void PaintLayerOverBackground(PixelRows frame, TRect clip, const Layer& layer, P
     FillRect(frame, TRect(clip.Left, area.Bottom, clip.Right, clip.Bottom), background);
     FillRect(frame, TRect(clip.Left, area.Top, area.Left, area.Bottom), background);
     FillRect(frame, TRect(area.Right, area.Top, clip.Right, area.Bottom), background);
-    PaintArea(frame, area, layer, background, stream);
+    PaintArea(frame, area, layer, background, way);
 }
 
 }  // namespace
@@ -88,7 +99,7 @@ void PaintLayerOverBackground(PixelRows frame, TRect clip, const Layer& layer, P
 void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
                   std::optional<Pixel> seeThrough, std::optional<Pixel> under) {
     const Layer layer{Offset(picture.Bounds(), at.X, at.Y), &picture, seeThrough};
-    PaintArea(frame, clip, layer, under, false);
+    PaintArea(frame, clip, layer, under, {});
 }
 
 namespace {
@@ -114,7 +125,7 @@ std::vector<std::int32_t> Cuts(std::span<const Layer> layers, TRect within, std:
 // it goes a band of rows at a time, small enough to stay in the cache from the background to
 // the topmost layer, so that each pixel of the frame goes out to memory once, not once a layer.
 void ComposeTile(PixelRows frame, TRect tile, Pixel background, std::span<const Layer> layers,
-                 bool stream) {
+                 Way way) {
     auto covers = [&](const Layer& layer) { return !Intersect(layer.Bounds, tile).IsEmpty(); };
     auto lowest = std::find_if(layers.begin(), layers.end(), covers);
     if (lowest == layers.end()) {
@@ -122,16 +133,17 @@ void ComposeTile(PixelRows frame, TRect tile, Pixel background, std::span<const 
         return;
     }
     if (std::none_of(lowest + 1, layers.end(), covers)) {
-        PaintLayerOverBackground(frame, tile, *lowest, background, stream);
+        PaintLayerOverBackground(frame, tile, *lowest, background, way);
         return;
     }
     constexpr std::int32_t kBandBytes = 32 * 1024;
     const std::int32_t rows = std::max(1, kBandBytes / (tile.Width() * 4));
     for (std::int32_t top = tile.Top; top < tile.Bottom; top += rows) {
         const TRect band(tile.Left, top, tile.Right, std::min(top + rows, tile.Bottom));
-        PaintLayerOverBackground(frame, band, *lowest, background);
+        // The band is read back by the layers above: it stays in the cache.
+        PaintLayerOverBackground(frame, band, *lowest, background, {way.Large, false});
         for (auto it = lowest + 1; it != layers.end(); ++it)
-            if (covers(*it)) PaintLayer(frame, band, *it);
+            if (covers(*it)) PaintLayer(frame, band, *it, {way.Large, false});
     }
 }
 
@@ -143,7 +155,7 @@ void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<cons
     // pixels, and most of a frame is such tiles.
     clip = Intersect(clip, frame.Bounds());
     if (clip.IsEmpty()) return;
-    const bool stream = Streamed(frame);
+    const Way way = WayFor(frame);
     const std::vector<std::int32_t> ys = Cuts(layers, clip, clip.Top, clip.Bottom,
                                               [](TRect b) { return std::array{b.Top, b.Bottom}; });
     for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
@@ -153,7 +165,7 @@ void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<cons
                  [](TRect b) { return std::array{b.Left, b.Right}; });
         for (std::size_t i = 0; i + 1 < xs.size(); ++i)
             ComposeTile(frame, TRect(xs[i], stripe.Top, xs[i + 1], stripe.Bottom), background,
-                        layers, stream);
+                        layers, way);
     }
 }
 

@@ -67,7 +67,7 @@ void InkMap::Look(const Bitmap& picture, TRect area) {
     const auto first = static_cast<std::size_t>(area.Left / kChunk);
     const std::size_t last = ChunksOf(area.Right);
     for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-        std::uint64_t* row = Row(y);
+        std::uint64_t* row = RowToMark(y);
         const Pixel* pixels = picture.Row(y);
         for (std::size_t c = first; c < last; ++c) {
             if (IsSet(row, c)) continue;

@@ -44,7 +44,7 @@ public:
 
 private:
     void Look(const Bitmap& picture, TRect area);
-    std::uint64_t* Row(std::int32_t y) {
+    std::uint64_t* RowToMark(std::int32_t y) {
         return words_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
     }
 

@@ -72,13 +72,16 @@ struct ComposeCase {
     // Pixels past the end of each row before the next begins, as in a window's backing store,
     // which must stay as they were.
     std::int32_t margin = 0;
-    // Pictures see-through but for short strokes here and there, with the map of their ink.
+    // Pictures see-through but for short strokes here and there, with the map of their ink,
+    // in a frame too large for the caches, where the map is used.
     bool ink = false;
 };
 
 // Wide enough that a band is 11 rows, so that the 30 rows take three bands.
 constexpr std::int32_t kFrameWidth = 700, kFrameHeight = 30;
 const TRect kWhole(0, 0, kFrameWidth, kFrameHeight);
+// A frame of more than 16 MiB.
+constexpr std::int32_t kLargeFrameHeight = 6100;
 
 class ComposeLayersCases : public testing::TestWithParam<ComposeCase> {};
 
@@ -110,12 +113,14 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
         }
     }
     const std::int32_t stride = kFrameWidth + c.margin;
-    const Bitmap before(stride, kFrameHeight, MakePixel(1, 2, 3));
+    const std::int32_t height = c.ink ? kLargeFrameHeight : kFrameHeight;
+    const Bitmap before(stride, height, MakePixel(1, 2, 3));
     Bitmap rows = before;
-    ComposeLayers(PixelRows(rows.Row(0), kFrameWidth, kFrameHeight, stride), c.clip, kBlue, layers);
-    const Bitmap expected = ComposedByPixel(before, Intersect(c.clip, kWhole), kBlue, layers);
+    ComposeLayers(PixelRows(rows.Row(0), kFrameWidth, height, stride), c.clip, kBlue, layers);
+    const Bitmap expected =
+        ComposedByPixel(before, Intersect(c.clip, TRect(0, 0, kFrameWidth, height)), kBlue, layers);
     int wrong = 0;
-    for (std::int32_t y = 0; y < kFrameHeight; ++y)
+    for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < stride; ++x) wrong += rows.At(x, y) != expected.At(x, y);
     EXPECT_EQ(wrong, 0);
 }
@@ -184,11 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A frame larger than the caches goes out by another way, to the same pixels.
 TEST(ComposeLayersTest, AFrameLargerThanTheCachesHasTheSamePixels) {
-    constexpr std::int32_t kWidth = 2100, kHeight = 1100;
+    constexpr std::int32_t kWidth = 2100, kHeight = 2100;
     Bitmap surface(kWidth, kHeight, kWhite);
     Bitmap sprite(32, 32, kRed);
     sprite.Set(0, 31, kGreen);
-    for (std::int32_t y = 100; y < 1000; ++y) surface.Set(y + 17, y, kBlue);
+    for (std::int32_t y = 100; y < 2000; ++y) surface.Set(y + 17, y, kBlue);
     InkMap ink;
     ink.Rebuild(surface, kWhite);
     const std::vector<Layer> layers = {{TRect(5, 20, 37, 52), &sprite, kGreen},
