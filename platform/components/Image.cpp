@@ -48,7 +48,7 @@ std::optional<core::Pixel> TImage::SeeThrough() const {
 
 void TImage::CanvasChanged(TRect changed) {
     const std::optional<core::Pixel> before = std::exchange(seeThrough_, SeeThrough());
-    FollowInk(changed, seeThrough_ != before);
+    FollowInk(changed);
     // A new see-through colour changes what shows through everywhere, not just here.
     if (Transparent && seeThrough_ != before) {
         Invalidate();
@@ -59,13 +59,11 @@ void TImage::CanvasChanged(TRect changed) {
 }
 
 // A change of the whole picture, as a wipe is, is looked at as a whole, so that it leaves no ink
-// behind; after a change of the see-through colour nothing is known until then.
-void TImage::FollowInk(TRect changed, bool seeThroughChanged) {
+// behind. The map holds whatever the see-through colour is now: it is used where the two agree.
+void TImage::FollowInk(TRect changed) {
     const core::Bitmap& image = picture_.Graphic()->Image();
     if (core::Intersect(changed, image.Bounds()) == image.Bounds())
         ink_.Rebuild(image, *seeThrough_);
-    else if (seeThroughChanged)
-        ink_.Forget();
     else
         ink_.Update(image, changed);
 }

@@ -31,7 +31,7 @@ protected:
 private:
     void PictureChanged(TObject* sender);
     void CanvasChanged(TRect changed);
-    void FollowInk(TRect changed, bool seeThroughChanged);
+    void FollowInk(TRect changed);
 
     // The see-through colour of the picture as it stands, followed through every change.
     std::optional<core::Pixel> SeeThrough() const;

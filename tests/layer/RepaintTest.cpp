@@ -120,6 +120,26 @@ TEST_F(RepaintTest, PartialRepaintsAddUpToTheWholePicture) {
     EXPECT_EQ(WronglyShownPixels(), 0);
 }
 
+// A window too large for the caches reads the surface only where it holds ink: strokes, one of
+// them over the bottom-left pixel, which makes another colour see-through, and a wipe show as
+// they do anywhere.
+TEST_F(RepaintTest, AWindowLargerThanTheCachesShowsTheWholePictureToo) {
+    Form1->ClientWidth = 2500;
+    Form1->ClientHeight = 1800;
+    Pump();
+    Init();
+    Form1->Timer1->Enabled = false;
+    mouse().Drag({{2, 2}, {600, 450}, {1200, 300}, {2499, 1799}});
+    EXPECT_EQ(WronglyShownPixels(), 0);
+    Init();
+    Form1->Timer1->Enabled = false;
+    mouse().Drag({{100, 1000}, {900, 1100}});
+    mouse().Drag({{0, 1799}, {40, 1799}});
+    mouse().Drag({{50, 1200}, {300, 1300}});
+    Pump();
+    EXPECT_EQ(WronglyShownPixels(), 0);
+}
+
 // A sprite moved far, to where its old place and its new one do not meet, leaves nothing
 // of itself on the screen where it was.
 TEST_F(RepaintTest, AMovedSpriteLeavesNothingBehind) {
