@@ -39,6 +39,46 @@ Way WayFor(PixelRows frame) {
     return {large, large};
 }
 
+// Reading no more of the picture than from its first chunk with ink to its last in each row:
+// the rest of a row holds the see-through colour alone. A row costs a call as much as a copy of
+// its pixels costs, so rows go in groups that read the same columns, and a span of ink that
+// reaches almost to the end of a row is taken on to the end. `at` is where the area's top-left
+// pixel comes from in the picture.
+void PaintInkedRows(PixelRows frame, TRect area, const Bitmap& picture, const InkMap& ink,
+                    TPoint at, Pixel seeThrough, std::optional<Pixel> under) {
+    constexpr std::int32_t kNear = 64;
+    const std::int32_t left = at.X, right = at.X + area.Width();
+    auto spanOf = [&](std::int32_t y) {
+        InkMap::Span span = ink.InkedColumns(y, left, right);
+        if (span.Left >= span.Right) return InkMap::Span{right, right};
+        if (span.Left - left < kNear) span.Left = left;
+        if (right - span.Right < kNear) span.Right = right;
+        return span;
+    };
+    auto paint = [&](std::int32_t first, std::int32_t rows, InkMap::Span span) {
+        const std::int32_t top = area.Top + first - at.Y;
+        const std::int32_t from = area.Left + span.Left - at.X, to = area.Left + span.Right - at.X;
+        if (under) {
+            FillRect(frame, TRect(area.Left, top, from, top + rows), *under);
+            FillRect(frame, TRect(to, top, area.Right, top + rows), *under);
+        }
+        if (span.Left >= span.Right) return;
+        CopySkippingSeeThrough({frame.Row(top) + from, frame.Stride()},
+                               {picture.Row(first) + span.Left, picture.Width()},
+                               static_cast<std::size_t>(span.Right - span.Left),
+                               static_cast<std::size_t>(rows), seeThrough, under);
+    };
+    std::int32_t first = at.Y;
+    InkMap::Span span = spanOf(first);
+    for (std::int32_t y = at.Y + 1; y <= at.Y + area.Height(); ++y) {
+        const InkMap::Span next = y < at.Y + area.Height() ? spanOf(y) : InkMap::Span{-1, -1};
+        if (next.Left == span.Left && next.Right == span.Right) continue;
+        paint(first, y - first, span);
+        first = y;
+        span = next;
+    }
+}
+
 // The layer's picture over what `frame` holds or, where `under` is given, over that colour.
 void PaintArea(PixelRows frame, TRect area, const Layer& layer, std::optional<Pixel> under,
                Way way) {
@@ -50,8 +90,10 @@ void PaintArea(PixelRows frame, TRect area, const Layer& layer, std::optional<Pi
     auto count = static_cast<std::size_t>(area.Width());
     auto rows = static_cast<std::size_t>(area.Height());
     const InkMap* ink = layer.Ink;
-    const bool inked =
-        way.Large && layer.SeeThrough && ink && ink->Known() && ink->Plain() == *layer.SeeThrough;
+    const bool inked = layer.SeeThrough && ink && ink->Known() && ink->Plain() == *layer.SeeThrough;
+    // In a frame that fits in the caches, reading is cheap and looking a chunk at a time is not.
+    if (inked && !way.Large)
+        return PaintInkedRows(frame, area, picture, *ink, source, *layer.SeeThrough, under);
     // Whole rows of a picture as wide as the frame lie end to end in both: one run for all.
     if (!inked && at.X == 0 && area.Left == 0 && picture.Width() == frame.Width() &&
         area.Width() == frame.Width() && frame.Contiguous()) {

@@ -62,6 +62,32 @@ bool InkMap::Inked(std::int32_t y, std::int32_t left, std::int32_t right) const 
     return false;
 }
 
+InkMap::Span InkMap::InkedColumns(std::int32_t y, std::int32_t left, std::int32_t right) const {
+    const std::uint64_t* row = Row(y);
+    const auto first = static_cast<std::size_t>(left / kChunk), end = ChunksOf(right);
+    // The words of the row that hold the chunks in [first, end), those outside masked off.
+    auto word = [&](std::size_t w) {
+        std::uint64_t bits = row[w];
+        if (w == first / 64) bits &= ~std::uint64_t{0} << (first % 64);
+        if (w == (end - 1) / 64 && end % 64) bits &= ~(~std::uint64_t{0} << (end % 64));
+        return bits;
+    };
+    std::size_t low = end, high = first;
+    for (std::size_t w = first / 64; w <= (end - 1) / 64; ++w)
+        if (const std::uint64_t bits = word(w)) {
+            low = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            break;
+        }
+    if (low == end) return {right, right};
+    for (std::size_t w = (end - 1) / 64 + 1; w-- > low / 64;)
+        if (const std::uint64_t bits = word(w)) {
+            high = w * 64 + 64 - static_cast<std::size_t>(__builtin_clzll(bits));
+            break;
+        }
+    return {std::max(left, static_cast<std::int32_t>(low) * kChunk),
+            std::min(right, static_cast<std::int32_t>(high) * kChunk)};
+}
+
 void InkMap::Look(const Bitmap& picture, TRect area) {
     if (area.IsEmpty()) return;
     const auto first = static_cast<std::size_t>(area.Left / kChunk);

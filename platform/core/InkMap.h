@@ -35,6 +35,13 @@ public:
     // that is known, with the row and columns inside its picture.
     bool Inked(std::int32_t y, std::int32_t left, std::int32_t right) const;
 
+    // The columns of row `y` in [left, right) from the first chunk with ink to the end of the
+    // last, cut to [left, right); an empty span where there is none. Only for a map that is known.
+    struct Span {
+        std::int32_t Left, Right;
+    };
+    Span InkedColumns(std::int32_t y, std::int32_t left, std::int32_t right) const;
+
     // One bit a chunk, the chunk at `x / kChunk` in bit `x / kChunk % 64` of word
     // `x / kChunk / 64` of the row.
     const std::uint64_t* Row(std::int32_t y) const {

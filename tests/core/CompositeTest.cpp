@@ -72,8 +72,7 @@ struct ComposeCase {
     // Pixels past the end of each row before the next begins, as in a window's backing store,
     // which must stay as they were.
     std::int32_t margin = 0;
-    // Pictures see-through but for short strokes here and there, with the map of their ink,
-    // in a frame too large for the caches, where the map is used.
+    // Pictures see-through but for short strokes here and there, with the map of their ink.
     bool ink = false;
 };
 
@@ -113,16 +112,20 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
         }
     }
     const std::int32_t stride = kFrameWidth + c.margin;
-    const std::int32_t height = c.ink ? kLargeFrameHeight : kFrameHeight;
-    const Bitmap before(stride, height, MakePixel(1, 2, 3));
-    Bitmap rows = before;
-    ComposeLayers(PixelRows(rows.Row(0), kFrameWidth, height, stride), c.clip, kBlue, layers);
-    const Bitmap expected =
-        ComposedByPixel(before, Intersect(c.clip, TRect(0, 0, kFrameWidth, height)), kBlue, layers);
-    int wrong = 0;
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < stride; ++x) wrong += rows.At(x, y) != expected.At(x, y);
-    EXPECT_EQ(wrong, 0);
+    // With maps, in a frame that fits in the caches and in one that does not: two ways.
+    for (std::int32_t height : {kFrameHeight, c.ink ? kLargeFrameHeight : kFrameHeight}) {
+        SCOPED_TRACE(height);
+        const Bitmap before(stride, height, MakePixel(1, 2, 3));
+        Bitmap rows = before;
+        ComposeLayers(PixelRows(rows.Row(0), kFrameWidth, height, stride), c.clip, kBlue, layers);
+        const Bitmap expected = ComposedByPixel(
+            before, Intersect(c.clip, TRect(0, 0, kFrameWidth, height)), kBlue, layers);
+        int wrong = 0;
+        for (std::int32_t y = 0; y < height; ++y)
+            for (std::int32_t x = 0; x < stride; ++x) wrong += rows.At(x, y) != expected.At(x, y);
+        EXPECT_EQ(wrong, 0);
+        if (!c.ink) break;
+    }
 }
 
 const std::vector<LayerShape> kSpriteUnderSurface = {

@@ -81,6 +81,29 @@ TEST(InkMapTest, StaysInkedUntilLookedAtAsAWhole) {
     EXPECT_EQ(map.Plain(), kWhite);
 }
 
+// The columns from the first chunk with ink to the end of the last, within those asked for,
+// across the words of a row's bits.
+TEST(InkMapTest, InkedColumnsRunFromTheFirstChunkWithInkToTheLast) {
+    Bitmap picture(1100, 1, kWhite);
+    InkMap map;
+    map.Clear(1100, 1, kWhite);
+    for (std::int32_t x : {20, 515, 1099}) {
+        picture.Set(x, 0, kBlue);
+        map.Update(picture, TRect(x, 0, x + 1, 1));
+    }
+    struct Asked {
+        std::int32_t left, right, from, to;
+    };
+    for (Asked a : {Asked{0, 1100, 16, 1100}, Asked{0, 16, 16, 16}, Asked{21, 1100, 21, 1100},
+                    Asked{24, 512, 512, 512}, Asked{30, 520, 512, 520}, Asked{0, 514, 16, 514},
+                    Asked{600, 1099, 1096, 1099}, Asked{516, 1100, 516, 1100}}) {
+        const InkMap::Span span = map.InkedColumns(0, a.left, a.right);
+        SCOPED_TRACE(testing::Message() << a.left << " to " << a.right);
+        EXPECT_EQ(span.Left >= span.Right ? a.right : span.Left, a.from);
+        EXPECT_EQ(span.Left >= span.Right ? a.right : span.Right, a.to);
+    }
+}
+
 // A map knows nothing of a picture of another size than its own.
 TEST(InkMapTest, ForgetsAPictureOfAnotherSize) {
     InkMap map;
