@@ -84,6 +84,13 @@ constexpr std::int32_t kLargeFrameHeight = 6100;
 
 class ComposeLayersCases : public testing::TestWithParam<ComposeCase> {};
 
+// Where a sparse picture of layer i holds ink: short strokes, within a triangle that grows from
+// the left row by row, or from the right, so that rows have ink across spans of many widths.
+bool Inked(std::int32_t x, std::int32_t y, std::int32_t i) {
+    const bool within = i % 2 ? x >= 600 - 20 * y : x < 100 + 20 * y;
+    return within && (x / 11 + y / 3 + i) % 4 == 0;
+}
+
 TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
     const ComposeCase& c = GetParam();
     // Each layer's own colours, with holes of white, its see-through colour, here and there.
@@ -99,7 +106,7 @@ TEST_P(ComposeLayersCases, MatchTheLayersPaintedOneByOne) {
         Bitmap& picture = pictures.emplace_back(shape.width, shape.height);
         for (std::int32_t y = 0; y < shape.height; ++y)
             for (std::int32_t x = 0; x < shape.width; ++x)
-                if (c.ink ? (x / 11 + y / 3 + static_cast<std::int32_t>(i)) % 4 == 0
+                if (c.ink ? Inked(x, y, static_cast<std::int32_t>(i))
                           : (x * 7 + y * 3 + static_cast<std::int32_t>(i)) % 5 != 0)
                     picture.Set(
                         x, y,
