@@ -69,12 +69,11 @@ private:
     std::int64_t divisor_;
 };
 
-// The steps k in [0, n) of `start + k * step` (step ±1) that land in [0, limit).
-std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, std::int64_t n,
+// The steps k of `start + k * step` (step ±1) that land in [0, limit); those of the line, in
+// [0, n), are told by the steps across it.
+std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step,
                                                   std::int64_t limit) {
-    std::int64_t first = step > 0 ? -start : start - (limit - 1);
-    std::int64_t last = step > 0 ? limit - 1 - start : start;
-    return {std::max<std::int64_t>(first, 0), std::min<std::int64_t>(last, n - 1)};
+    return {step > 0 ? -start : start - (limit - 1), step > 0 ? limit - 1 - start : start};
 }
 
 // A thin line's geometry: it walks the major axis, and the minor coordinate follows from the
@@ -131,7 +130,7 @@ T CeilDivide(T a, T b) {
     return -FloorDivide<T>(-a, b);
 }
 
-// The steps of a line whose pixels lie across the major axis within [0, limit): step k's
+// The steps in [0, n) of a line whose pixels lie across the major axis within [0, limit): step k's
 // pixel lies minorStart + floor((2 k d + n - 1) / 2n) across it (see DrawThinLine), inside
 // for low <= 2 k d <= high. As the pixel moves one way only, they are one run of steps.
 std::pair<std::int64_t, std::int64_t> StepsAcrossInside(const ThinLine& line, std::int64_t limit) {
@@ -173,7 +172,7 @@ TRect DrawThinLine(Bitmap& bitmap, TPoint from, TPoint to, Pixel color) {
     // between its ends.
     std::int64_t first = 0, last = line.n - 1;
     if (!bitmap.Bounds().Contains(from) || !bitmap.Bounds().Contains(to)) {
-        const auto along = StepsInside(line.majorStart, line.step, line.n, majorLimit);
+        const auto along = StepsInside(line.majorStart, line.step, majorLimit);
         const auto across = StepsAcrossInside(line, minorLimit);
         first = std::max(along.first, across.first);
         last = std::min(along.second, across.second);
