@@ -241,21 +241,24 @@ void FormWindow::tabletEvent(QTabletEvent* event) {
         return;
     }
     event->accept();
-    NotePointer(*event, *this);
+    // Placed by the window's origin in device pixels, as the window system has it. Qt 6.8 places
+    // the pen's position in the window by the window's origin in whole logical pixels, which at
+    // a ratio that is not whole is not where the window's device pixels begin.
+    const QPointF at = event->globalPosition() - windowHandle()->mapToGlobal(QPointF(0, 0));
+    NotePointerAt(at, *this);
     if (event->type() == QEvent::TabletPress && tip) {
         penDown_ = true;
         Application->Deliver(TApplication::Delivery::Event, [&] {
-            form_.DispatchMouseDown(mbLeft, ShiftOf(*event), PointOf(*event, *this));
+            form_.DispatchMouseDown(mbLeft, ShiftOf(*event), PixelHolding(at));
         });
     } else if (event->type() == QEvent::TabletRelease && tip) {
         penDown_ = false;
         Application->Deliver(TApplication::Delivery::Event, [&] {
-            form_.DispatchMouseUp(mbLeft, ShiftOf(*event), PointOf(*event, *this));
+            form_.DispatchMouseUp(mbLeft, ShiftOf(*event), PixelHolding(at));
         });
     } else if (event->buttons() & Qt::LeftButton) {
-        Application->Deliver(TApplication::Delivery::Event, [&] {
-            form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event, *this));
-        });
+        Application->Deliver(TApplication::Delivery::Event,
+                             [&] { form_.DispatchMouseMove(ShiftOf(*event), PixelHolding(at)); });
     }
 }
 
