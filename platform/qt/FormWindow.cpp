@@ -121,9 +121,19 @@ bool FormWindow::event(QEvent* event) {
         case QEvent::TouchCancel:
             TouchEvent(static_cast<QTouchEvent*>(event));
             return true;
+        case QEvent::Show:
+            // The window is made on its way to the screen; watching it twice is watching it once.
+            windowHandle()->installEventFilter(this);
+            return QWidget::event(event);
         default:
             return QWidget::event(event);
     }
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && IsPen(*event))
+        penAt_ = static_cast<QTabletEvent*>(event)->position();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
@@ -233,7 +243,10 @@ void FormWindow::TouchEvent(QTouchEvent* event) {
 // of, which would turn the pen's own buttons into the mouse's: its pressure, tilt and buttons
 // change nothing (a button pressed or let go while the tip touches is one more move), and a pen
 // that hovers without touching moves nothing. Over a control, until the tip touches the surface,
-// it is the control's, for Qt to make mouse input of.
+// it is the control's, for Qt to make mouse input of. The contact point is the one the window
+// system gave the window, in its device pixels: Qt places the pen anew for the form, by the
+// window's place on the screen in whole logical pixels, which at a ratio that is not whole is not
+// where the window's device pixels begin.
 void FormWindow::tabletEvent(QTabletEvent* event) {
     const bool tip = event->button() == Qt::LeftButton;
     if (!penDown_ && childAt(event->position().toPoint())) {
@@ -241,20 +254,20 @@ void FormWindow::tabletEvent(QTabletEvent* event) {
         return;
     }
     event->accept();
-    NotePointer(*event, *this);
+    NotePointerAt(penAt_, *this);
     if (event->type() == QEvent::TabletPress && tip) {
         penDown_ = true;
         Application->Deliver(TApplication::Delivery::Event, [&] {
-            form_.DispatchMouseDown(mbLeft, ShiftOf(*event), PointOf(*event, *this));
+            form_.DispatchMouseDown(mbLeft, ShiftOf(*event), PixelHolding(penAt_));
         });
     } else if (event->type() == QEvent::TabletRelease && tip) {
         penDown_ = false;
         Application->Deliver(TApplication::Delivery::Event, [&] {
-            form_.DispatchMouseUp(mbLeft, ShiftOf(*event), PointOf(*event, *this));
+            form_.DispatchMouseUp(mbLeft, ShiftOf(*event), PixelHolding(penAt_));
         });
     } else if (event->buttons() & Qt::LeftButton) {
         Application->Deliver(TApplication::Delivery::Event, [&] {
-            form_.DispatchMouseMove(ShiftOf(*event), PointOf(*event, *this));
+            form_.DispatchMouseMove(ShiftOf(*event), PixelHolding(penAt_));
         });
     }
 }

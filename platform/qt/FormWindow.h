@@ -31,6 +31,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -51,5 +52,6 @@ private:
     TitleThrottle titles_{titleClock_, [this](const QString& title) { setWindowTitle(title); }};
     core::Bitmap frame_;         // only where the backing store cannot be painted in place
     bool penDown_ = false;       // a pen's tip touches since it touched the surface
+    QPointF penAt_;              // where the window system put the pen last, in the window
     std::optional<int> finger_;  // the finger that draws, while it touches
 };

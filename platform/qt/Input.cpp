@@ -14,7 +14,7 @@ TMouseButton ButtonOf(const QMouseEvent& event) {
     }
 }
 
-bool IsPen(const QInputEvent& event) {
+bool IsPen(const QEvent& event) {
     return event.type() == QEvent::TabletPress || event.type() == QEvent::TabletMove ||
            event.type() == QEvent::TabletRelease;
 }

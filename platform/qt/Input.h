@@ -9,7 +9,7 @@ class QWidget;
 
 // Mouse and pen events of the window system in the layer's terms.
 TMouseButton ButtonOf(const QMouseEvent& event);
-bool IsPen(const QInputEvent& event);
+bool IsPen(const QEvent& event);
 TShiftState ShiftOf(const QInputEvent& event);
 // The logical pixel of `receiver` that holds the pointer.
 TPoint PointOf(const QSinglePointEvent& event, const QWidget& receiver);

@@ -64,13 +64,6 @@ class HiDpiStrokeTest : public HiDpiTest, public testing::WithParamInterface<Inp
 protected:
     void SetUp() override {
         HiDpiTest::SetUp();
-        // Qt 6.8 places a pen's position in the window from its place on the screen less the
-        // window's origin in whole logical pixels, which at a ratio that is not whole is not
-        // where the window's device pixels begin. Until the form's window places a pen by its
-        // device pixels itself, as it does the mouse's press, such a ratio is not tested there.
-        if (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && GetParam() == InputKind::Pen &&
-            Ratio() != std::floor(Ratio()))
-            GTEST_SKIP() << "a pen at a ratio that is not whole, on Qt " << qVersion();
         input_ = std::make_unique<Mouse>(Form1, GetParam());
     }
     void TearDown() override {

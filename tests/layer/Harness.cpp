@@ -6,6 +6,7 @@
 #include "components/WindowSystem.h"
 #include "qt/QtWindowSystem.h"
 
+#include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 #include <QPointingDevice>
@@ -86,11 +87,15 @@ void Mouse::Send(Step step, QPointF local, Qt::MouseButton button) {
             break;
         }
         case InputKind::Pen: {
-            // The window system gives a pen's positions in device pixels.
+            // The window system gives a pen's positions in device pixels: on the screen, the
+            // window's origin in device pixels plus the position in the window (at a ratio that
+            // is not whole, not the window's origin in logical pixels times the ratio).
             const qreal scale = window_->devicePixelRatio();
+            const QPointF device = local * scale;
             QWindowSystemInterface::handleTabletEvent(
-                window_, static_cast<ulong>(timestamp), Tablet(), local * scale, global * scale,
-                held_ | barrel_, held_ != Qt::NoButton ? pressure_ : 0, xTilt_, yTilt_, 0, 0, 0);
+                window_, static_cast<ulong>(timestamp), Tablet(), device,
+                device + QPointF(window_->handle()->mapToGlobal(QPoint(0, 0))), held_ | barrel_,
+                held_ != Qt::NoButton ? pressure_ : 0, xTilt_, yTilt_, 0, 0, 0);
             QWindowSystemInterface::flushWindowSystemEvents();
             break;
         }
