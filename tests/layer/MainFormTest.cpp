@@ -210,6 +210,23 @@ TEST_P(StrokeTest, LeftCaptureFollowsThePointerOutOfTheWindow) {
     EXPECT_EQ(Form1->Caption(), "30, 300");
 }
 
+// A stroke that ends over a control ends there: the surface keeps its input to the release,
+// and Init, which never saw the press, does not run.
+TEST_P(StrokeTest, StrokeEndingOverAControlEndsThere) {
+    const QRect init = WidgetOf(Form1->Button1)->geometry();
+    const TPoint over{init.center().x(), init.center().y()};
+    const String title = std::to_string(over.X) + ", " + std::to_string(over.Y);
+    input().Press({10, 100});
+    input().Move(over);
+    EXPECT_EQ(Form1->Caption(), title);
+    input().Release(over);
+    EXPECT_EQ(Form1->Image2->Tag, 0);
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    EXPECT_TRUE(ShownBoxes().empty());
+    input().Move({40, 60});
+    EXPECT_EQ(Form1->Caption(), title);
+}
+
 // A tap on Init runs it, where no sprite is found, so that it shows itself by its error box;
 // a tap on a radio item chooses it.
 TEST_P(StrokeTest, TapOnARadioItemChoosesItAndOnInitRunsIt) {
