@@ -26,8 +26,10 @@ void Indexed8ToPixelsScalar(const std::uint8_t* src, Pixel* dst, std::uint32_t n
 
 std::vector<std::uint64_t> PixelPairs(const Pixel* palette) {
     std::vector<std::uint64_t> pairs(std::size_t{1} << 16);
-    for (std::uint32_t v = 0; v < pairs.size(); ++v)
-        pairs[v] = palette[v & 0xFF] | std::uint64_t{palette[v >> 8]} << 32;
+    // By the second index, so that the loop over the first runs along the palette.
+    for (std::size_t second = 0; second < 256; ++second)
+        for (std::size_t first = 0; first < 256; ++first)
+            pairs[second << 8 | first] = palette[first] | std::uint64_t{palette[second]} << 32;
     return pairs;
 }
 
