@@ -17,6 +17,7 @@
 #include "core/BmpFormat.h"
 #include "core/ByteSource.h"
 #include "core/Indexed8.h"
+#include "core/PixelMemory.h"
 #include "core/Try.h"
 
 namespace core {
@@ -477,8 +478,9 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
         mapping.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
     if (h.bitCount == 16) mapping.Prepare16();
     mapping.bypassCache = static_cast<std::uint64_t>(h.width) * h.height >= kBypassPixels;
-    if (mapping.bypassCache && h.bitCount == 8 && h.compression == kRgb)
-        mapping.pairs = PixelPairs(palette.data());
+    const bool bypassed = mapping.bypassCache && h.compression == kRgb &&
+                          (h.bitCount == 8 || h.bitCount == 24);  // the rows that go around it
+    if (bypassed && h.bitCount == 8) mapping.pairs = PixelPairs(palette.data());
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.
@@ -488,6 +490,8 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height),
                Bitmap::Unfilled{}, std::move(storage));
     out.SetSourceBitsPerPixel(h.bitCount);
+    if (bypassed)
+        LayInPixelMemory(out.Row(0), static_cast<std::size_t>(h.width) * h.height * sizeof(Pixel));
     if (h.compression == kRle8 || h.compression == kRle4) {
         ByteStream data(source, offset);
         RleDecoder(data, *mapping.palette, out, h.compression == kRle4).Run();
