@@ -478,9 +478,11 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
         mapping.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
     if (h.bitCount == 16) mapping.Prepare16();
     mapping.bypassCache = static_cast<std::uint64_t>(h.width) * h.height >= kBypassPixels;
-    const bool bypassed = mapping.bypassCache && h.compression == kRgb &&
-                          (h.bitCount == 8 || h.bitCount == 24);  // the rows that go around it
-    if (bypassed && h.bitCount == 8) mapping.pairs = PixelPairs(palette.data());
+    // Of such pictures, those of 8 and 24 bits are written around the cache, on pages laid in
+    // first; the others go through it.
+    const bool aroundCache =
+        mapping.bypassCache && h.compression == kRgb && (h.bitCount == 8 || h.bitCount == 24);
+    if (aroundCache && h.bitCount == 8) mapping.pairs = PixelPairs(palette.data());
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.
@@ -490,7 +492,7 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height),
                Bitmap::Unfilled{}, std::move(storage));
     out.SetSourceBitsPerPixel(h.bitCount);
-    if (bypassed)
+    if (aroundCache)
         LayInPixelMemory(out.Row(0), static_cast<std::size_t>(h.width) * h.height * sizeof(Pixel));
     if (h.compression == kRle8 || h.compression == kRle4) {
         ByteStream data(source, offset);
