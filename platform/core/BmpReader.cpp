@@ -16,6 +16,8 @@
 #include "core/Bgr24.h"
 #include "core/BmpFormat.h"
 #include "core/ByteSource.h"
+#include "core/Indexed8.h"
+#include "core/PixelMemory.h"
 #include "core/Try.h"
 
 namespace core {
@@ -215,8 +217,9 @@ struct Channel {
 struct PixelMapping {
     const Palette* palette = nullptr;
     std::array<Channel, 3> channels{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
-    std::vector<Pixel> colors16;  // every 16-bit value already converted: one load a pixel
-    bool bypassCache = false;     // the picture is far larger than the cache
+    std::vector<Pixel> colors16;       // every 16-bit value already converted: one load a pixel
+    bool bypassCache = false;          // the picture is far larger than the cache
+    std::vector<std::uint64_t> pairs;  // two pixels a load, for an 8-bit one written around it
 
     void Prepare16() {
         colors16.resize(std::size_t{1} << 16);
@@ -249,17 +252,10 @@ void Row4(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMappi
 }
 
 void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
-    const Palette& pal = *f.palette;
-    std::uint32_t x = 0;
-    // Four indices from one word: a quarter of the loads.
-    for (; x + 4 <= n; x += 4) {
-        const std::uint32_t q = ReadLe(src + x, 4);
-        dst[x] = pal[q & 0xFF];
-        dst[x + 1] = pal[(q >> 8) & 0xFF];
-        dst[x + 2] = pal[(q >> 16) & 0xFF];
-        dst[x + 3] = pal[q >> 24];
-    }
-    for (; x < n; ++x) dst[x] = pal[src[x]];
+    if (f.pairs.empty())
+        Indexed8ToPixelsScalar(src, dst, n, f.palette->data());
+    else
+        Indexed8ToPixelsAroundCache(src, dst, n, f.palette->data(), f.pairs.data());
 }
 
 void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
@@ -482,6 +478,11 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
         mapping.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
     if (h.bitCount == 16) mapping.Prepare16();
     mapping.bypassCache = static_cast<std::uint64_t>(h.width) * h.height >= kBypassPixels;
+    // Of such pictures, those of 8 and 24 bits are written around the cache, on pages laid in
+    // first; the others go through it.
+    const bool aroundCache =
+        mapping.bypassCache && h.compression == kRgb && (h.bitCount == 8 || h.bitCount == 24);
+    if (aroundCache && h.bitCount == 8) mapping.pairs = PixelPairs(palette.data());
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.
@@ -491,6 +492,8 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height),
                Bitmap::Unfilled{}, std::move(storage));
     out.SetSourceBitsPerPixel(h.bitCount);
+    if (aroundCache)
+        LayInPixelMemory(out.Row(0), static_cast<std::size_t>(h.width) * h.height * sizeof(Pixel));
     if (h.compression == kRle8 || h.compression == kRle4) {
         ByteStream data(source, offset);
         RleDecoder(data, *mapping.palette, out, h.compression == kRle4).Run();

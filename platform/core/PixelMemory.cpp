@@ -22,13 +22,22 @@ void* AllocatePixelMemory(std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice: without huge pages all still works
 #endif
-    // When no huge page is free the kernel falls back to small ones, and a fault for each of
-    // them took a large picture twice as long or more, now and then. Every pixel is written
-    // anyway: the kernel lays all the pages in at once, whichever size it finds.
-#ifdef MADV_POPULATE_WRITE
-    ::madvise(block, rounded, MADV_POPULATE_WRITE);
-#endif
     return block;
+}
+
+void LayInPixelMemory(void* block, std::size_t bytes) noexcept {
+    // Pictures written by stores that bypass the cache came out a few percent sooner with their
+    // pages laid in before the first pixel, and where the kernel falls back to small pages a
+    // fault for each costs a quarter more again. Pictures written through the cache take their
+    // pages as they go: a page the kernel has just cleared is still in the cache for the writes
+    // that follow, where one laid in up front has left it and is read back from memory first
+    // (a run-length picture of 4096 × 4096 took 1.4 times as long).
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(block, Rounded(bytes), MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 
 void FreePixelMemory(void* block, std::size_t bytes) noexcept {

@@ -769,6 +769,22 @@ TEST(BmpRleWorstCase, RunsOverTheWholePictureSetEveryPixel) {
     }
 }
 
+// Pictures large enough to be written around the cache, of a width that no vector divides: rows
+// start at every offset from a boundary and end inside a vector.
+TEST(BmpLargePicture, WrittenAroundTheCacheGivesTheSamePixels) {
+    constexpr int kWidth = 4099, kHeight = 2047;  // just over 8 Mi pixels
+    struct Case {
+        const char* name;
+        BmpPicture picture;
+        BmpLayout layout;
+    };
+    for (const Case& c : {Case{"8-bit", Indexed(kWidth, kHeight, 256, 256), {.bitCount = 8}},
+                          Case{"24-bit", Direct(kWidth, kHeight, false), {.bitCount = 24}}})
+        EXPECT_TRUE(SamePixels(DecodeBytes(BuildBmp(c.picture, c.layout)),
+                               Expected(c.picture, c.layout.bitCount)))
+            << c.name;
+}
+
 // ---- Reading files ----
 
 class BmpFileTest : public testing::Test {

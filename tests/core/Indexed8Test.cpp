@@ -1,0 +1,46 @@
+#include "core/Indexed8.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <vector>
+
+using namespace core;
+
+namespace {
+
+// Rows of every length up to a few vectors and one long one, starting at every pixel from a
+// 32-byte boundary, written the plain way and around the cache, against each index's own
+// colour.
+TEST(Indexed8Test, EveryWayGivesEachPixelItsIndexsColour) {
+    std::mt19937 random(8);
+    std::array<Pixel, 256> palette;
+    for (Pixel& p : palette) p = kOpaque | (random() & 0xFFFFFF);
+    const std::vector<std::uint64_t> pairs = PixelPairs(palette.data());
+    std::vector<std::uint8_t> src(4100);
+    for (auto& index : src) index = static_cast<std::uint8_t>(random());
+    for (std::uint32_t n : {0u, 1u, 2u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 31u, 33u, 4099u})
+        for (std::size_t shift = 0; shift < 8; ++shift) {
+            const std::uint8_t* from = src.data() + src.size() - n;  // to the end
+            std::vector<Pixel> expected(n);
+            for (std::uint32_t x = 0; x < n; ++x) expected[x] = palette[from[x]];
+            alignas(32) static Pixel out[4100 + 8];
+            auto written = [&](auto convert) {
+                std::fill(std::begin(out), std::end(out), Pixel{0x12345678});
+                convert(out + shift);
+                EXPECT_EQ(out[shift + n], Pixel{0x12345678}) << "wrote past the row";
+                return std::vector<Pixel>(out + shift, out + shift + n);
+            };
+            SCOPED_TRACE(testing::Message() << n << " pixels, " << shift << " from a boundary");
+            EXPECT_EQ(
+                written([&](Pixel* to) { Indexed8ToPixelsScalar(from, to, n, palette.data()); }),
+                expected);
+            EXPECT_EQ(written([&](Pixel* to) {
+                          Indexed8ToPixelsAroundCache(from, to, n, palette.data(), pairs.data());
+                      }),
+                      expected);
+        }
+}
+
+}  // namespace
