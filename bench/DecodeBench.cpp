@@ -148,6 +148,20 @@ void FreshStreamed(benchmark::State& state) {
 }
 BENCHMARK(FreshStreamed)->Name("Decode/FreshStreamed")->Unit(benchmark::kMillisecond);
 
+// The other way to the same: a fresh block whose pages the kernel clears as they are first
+// written, through the cache, which on some machines is the faster.
+void FreshFilled(benchmark::State& state) {
+    const std::size_t bytes = std::size_t{kSide} * kSide * sizeof(Pixel);
+    for (auto _ : state) {
+        void* block = FreshHugePageBlockAsWritten(bytes);
+        std::memset(block, 0x5A, bytes);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+        std::free(block);
+    }
+}
+BENCHMARK(FreshFilled)->Name("Decode/FreshFilled")->Unit(benchmark::kMillisecond);
+
 double NanosecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
         .count();
@@ -225,7 +239,7 @@ const bool declared = [] {
         std::string figure = std::string("Decode 4096², ") + kLabels[kind] + PagePolicy();
         std::string ours = "Decode/DecodeBmp/" + std::to_string(kind);
         AddComparison(
-            {figure, {{ours, "Decode/stb_image/" + std::to_string(kind), ""}}, "stb_image", 0.2});
+            {figure, {{ours, "Decode/stb_image/" + std::to_string(kind), ""}}, "stb_image", 0.15});
         AddComparison({figure,
                        {{ours, "Decode/QImage/" + std::to_string(kind), ""}},
                        kind == k24Bit ? "QImage's reader" : "QImage's reader, then 32 bits",
@@ -242,8 +256,10 @@ const bool declared = [] {
     const double memoryPathGoals[] = {1.0, 1.3, 0};
     for (int kind : {k24Bit, k8Bit, kRle8})
         AddComparison({std::string("Decode 4096², ") + kLabels[kind] + PagePolicy(),
-                       {{"Decode/DecodeBmp/" + std::to_string(kind), "Decode/FreshStreamed", ""}},
-                       "its memory path: a fresh block, every byte written by streaming stores",
+                       {{"Decode/DecodeBmp/" + std::to_string(kind), "Decode/FreshStreamed", ""},
+                        {"Decode/DecodeBmp/" + std::to_string(kind), "Decode/FreshFilled", ""}},
+                       "its memory path: a fresh block with every byte written, the faster of "
+                       "streaming stores and memset",
                        memoryPathGoals[kind]});
     for (const char* series : {"Tail/4096", "Tail/8192", "Reload/4096"}) {
         const std::string name = std::string("Decode/") + series;

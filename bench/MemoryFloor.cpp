@@ -16,7 +16,9 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
-void* FreshHugePageBlock(std::size_t bytes) {
+namespace {
+
+void* HugePageBlock(std::size_t bytes, bool layIn) {
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* block = std::aligned_alloc(kHugePage, rounded);
     if (!block) throw std::bad_alloc();
@@ -24,9 +26,19 @@ void* FreshHugePageBlock(std::size_t bytes) {
     ::madvise(block, rounded, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-    ::madvise(block, rounded, MADV_POPULATE_WRITE);
+    if (layIn) ::madvise(block, rounded, MADV_POPULATE_WRITE);
 #endif
     return block;
+}
+
+}  // namespace
+
+void* FreshHugePageBlock(std::size_t bytes) {
+    return HugePageBlock(bytes, true);
+}
+
+void* FreshHugePageBlockAsWritten(std::size_t bytes) {
+    return HugePageBlock(bytes, false);
 }
 
 // The wide stores need 16-byte alignment; the ends that lack it go the usual way.

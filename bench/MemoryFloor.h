@@ -12,6 +12,8 @@
 // Freed with std::free; a block of this size goes back to the system then, and the next is as
 // fresh. Throws std::bad_alloc when the system has no room.
 void* FreshHugePageBlock(std::size_t bytes);
+// The same without laying its pages in: the kernel clears each as it is first written.
+void* FreshHugePageBlockAsWritten(std::size_t bytes);
 
 // Every byte of `bytes` at `to` written with stores that bypass the caches.
 void StreamFill(void* to, std::size_t bytes, std::uint8_t value);
