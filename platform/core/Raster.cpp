@@ -1,5 +1,7 @@
 #include "core/Raster.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +55,7 @@ public:
           divisor_(divisor) {}
 
     Int Value() const { return quotient_; }
+    std::int64_t Remainder() const { return remainder_; }
     void Next() {
         quotient_ += quotientStep_;
         remainder_ += remainderStep_;
@@ -231,39 +234,39 @@ constexpr Int kNoColumn = Int{1} << (sizeof(Int) * 8 - 4);
 
 // The columns u of a row, u = x - origin, for which lo <= u * m + v * n <= hi, as v, the
 // row's offset, goes up one row at a time: a band across the picture, with straight edges.
+// One edge is stepped: with M = |m|, the highest u is the quotient of a division by M, and
+// the lowest lies (hi - lo) / M, rounded down, below it, or one less below where the
+// remainder exceeds that of hi - lo.
 template <class Int>
 class Band {
 public:
     Band(std::int64_t m, std::int64_t n, Int lo, Int hi, std::int64_t v)
-        : low_(m >= 0 ? Int{v} * n - lo : hi - Int{v} * n, m >= 0 ? n : -n,
-               m > 0   ? m
-               : m < 0 ? -m
-                       : 1),
-          high_(m >= 0 ? hi - Int{v} * n : Int{v} * n - lo, m >= 0 ? -n : n,
-                m > 0   ? m
-                : m < 0 ? -m
-                        : 1),
-          flat_(m == 0) {}
+        : high_(m < 0 ? Int{v} * n - lo : hi - Int{v} * n, m < 0 ? n : -n, Divisor(m)),
+          widthQuotient_((hi - lo) / Divisor(m)),
+          widthRemainder_(static_cast<std::int64_t>((hi - lo) % Divisor(m))),
+          flat_(m == 0) {
+        assert(lo <= hi);
+    }
 
-    // Where m is 0 the row is all in or all out: lo <= v * n and v * n <= hi tell which.
+    // Where m is 0 the row is all in or all out: lo <= v * n <= hi, that is the quotient,
+    // hi - v * n, between 0 and hi - lo, tells which.
     Int Low() const {
-        if (flat_)
-            return low_.Value() >= 0 && high_.Value() >= 0 ? -kNoColumn<Int> : kNoColumn<Int>;
-        return -low_.Value();
+        if (flat_) return In() ? -kNoColumn<Int> : kNoColumn<Int>;
+        return high_.Value() - widthQuotient_ + (high_.Remainder() > widthRemainder_);
     }
     Int High() const {
-        if (flat_)
-            return low_.Value() >= 0 && high_.Value() >= 0 ? kNoColumn<Int> : -kNoColumn<Int>;
+        if (flat_) return In() ? kNoColumn<Int> : -kNoColumn<Int>;
         return high_.Value();
     }
-    void Next() {
-        low_.Next();
-        high_.Next();
-    }
+    void Next() { high_.Next(); }
 
 private:
-    FloorSteps<Int> low_;   // -ceil of the lowest u
+    static std::int64_t Divisor(std::int64_t m) { return m > 0 ? m : m < 0 ? -m : 1; }
+    bool In() const { return high_.Value() >= 0 && high_.Value() <= widthQuotient_; }
+
     FloorSteps<Int> high_;  // floor of the highest u
+    Int widthQuotient_;
+    std::int64_t widthRemainder_;
     bool flat_;
 };
 
@@ -298,11 +301,12 @@ Int ScaledLength(int width, Int lengthSquared) {
 
 // How far a row v rows from a round end's centre reaches on either side of it: the largest u
 // with 4 (u² + v²) <= width², or -1 where the row misses the end. Worked out once a segment
-// for the pens that programs draw with, and row by row for wider ones.
+// for the pens that programs draw with, and row by row for wider ones. The end reaches width / 2
+// rows up and down, and as far to either side.
 class RoundEnd {
 public:
     explicit RoundEnd(int width)
-        : widthSquared_(std::int64_t{width} * width), reach_((std::int64_t{width} + 1) / 2) {
+        : widthSquared_(std::int64_t{width} * width), reach_(std::int64_t{width} / 2) {
         if (reach_ < kKept)
             for (std::int64_t v = 0; v <= reach_; ++v) kept_[v] = Compute(v);
     }
@@ -328,102 +332,189 @@ private:
 
 // `count` pixels from `first` on. A pen's own rows are a few pixels long: a loop of as many
 // steps costs a branch the processor guesses wrong whenever the length changes, so up to 16
-// pixels take a fixed few stores of four that overlap as they must. Longer runs go to the C
-// library's wide-character fill, a 32-bit fill tuned for this machine, which the compiler's own
-// loop is not.
+// pixels take a fixed few stores of four that overlap as they must, and up to 256 stores of
+// sixteen, the last of them ending at the run's end. Longer runs go to the C library's
+// wide-character fill, a 32-bit fill tuned for this machine, which the compiler's own loop is
+// not.
 [[gnu::always_inline]] inline void FillRun(Pixel* first, std::size_t count, Pixel color) {
-    if (count == 0) return;
+    const Pixel four[4] = {color, color, color, color};
+    auto fill16 = [&](Pixel* at) {
+        for (int i = 0; i < 16; i += 4) std::memcpy(at + i, four, sizeof four);
+    };
     if (count < 4) {
+        if (count == 0) return;
         first[0] = color;
         first[count / 2] = color;
         first[count - 1] = color;
-        return;
-    }
-    if (count <= 16) {
-        const Pixel four[4] = {color, color, color, color};
+    } else if (count <= 16) {
+        const std::size_t second = std::min<std::size_t>(4, count - 4);
         std::memcpy(first, four, sizeof four);
+        std::memcpy(first + second, four, sizeof four);
+        std::memcpy(first + count - 4 - second, four, sizeof four);
         std::memcpy(first + count - 4, four, sizeof four);
-        if (count > 8) {
-            std::memcpy(first + 4, four, sizeof four);
-            std::memcpy(first + count - 8, four, sizeof four);
-        }
-        return;
+    } else if (count <= 256) {
+        for (Pixel* at = first; at < first + count - 16; at += 16) fill16(at);
+        fill16(first + count - 16);
+    } else {
+        static_assert(sizeof(wchar_t) == sizeof(Pixel));
+        std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
     }
-    static_assert(sizeof(wchar_t) == sizeof(Pixel));
-    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
+}
+
+// The runs of consecutive rows from `top` on, columns low to high of each, and the rectangle
+// of those filled so far. A row without pixels, which only a segment that the picture's edges
+// cut has, has low > high.
+struct RowRuns {
+    static constexpr std::int64_t kMost = 256;
+
+    std::int64_t top = 0;
+    std::int64_t count = 0;
+    std::int32_t low[kMost], high[kMost];
+    std::int32_t left = INT32_MAX, right = -1, firstRow = -1, lastRow = -1;
+};
+
+// Fills the runs, and starts the next rows. A steep segment's rows lie a whole picture's width
+// apart, too far for the processor to see them coming: each would wait for its memory. The
+// first and last line of each run are asked for kRowsAhead rows before it is filled, by when
+// they have come. Where the segment is `kClipped`, rows may be empty, and the rectangle is
+// gathered row by row.
+template <bool kClipped>
+[[gnu::noinline]] void FillRows(RowRuns& runs, Pixel* pixels, std::ptrdiff_t stride, Pixel color) {
+    constexpr std::int64_t kRowsAhead = 32;
+    // Copied out, as a store of pixels might overwrite them as far as the compiler knows.
+    const std::int64_t count = runs.count;
+    std::int32_t left = runs.left, right = runs.right;
+    std::int64_t firstRow = -1, lastRow = -1;
+    Pixel* const top = pixels + runs.top * stride;
+    // The first rows are only asked for. The requests stand in the loop itself: in a function
+    // of their own, which changes nothing the compiler can see, GCC 12 leaves the calls out.
+    for (std::int64_t i = -kRowsAhead; i < count; ++i) {
+        if (const std::int64_t ahead = i + kRowsAhead; ahead < count) {
+            Pixel* const row = top + ahead * stride;
+            __builtin_prefetch(row + runs.low[ahead], 1);
+            __builtin_prefetch(row + std::max(runs.low[ahead], runs.high[ahead]), 1);
+        }
+        if (i < 0) continue;
+        const std::int32_t low = runs.low[i], high = runs.high[i];
+        if constexpr (kClipped) {
+            if (low > high) continue;
+            left = std::min(left, low);
+            right = std::max(right, high);
+            if (firstRow < 0) firstRow = i;
+            lastRow = i;
+        }
+        assert(low <= high);
+        FillRun(top + i * stride + low, static_cast<std::size_t>(high - low + 1), color);
+    }
+    runs.left = left;
+    runs.right = right;
+    if (lastRow >= 0) {
+        if (runs.firstRow < 0) runs.firstRow = static_cast<std::int32_t>(runs.top + firstRow);
+        runs.lastRow = static_cast<std::int32_t>(runs.top + lastRow);
+    }
+    runs.top += count;
+    runs.count = 0;
 }
 
 // Every pixel whose centre lies within half the pen's width of the segment, round ends
 // included, in exact arithmetic: each row is the hull of what the two round ends and the
 // straight part between them cover there. The straight part's edges move by a fixed fraction
 // from one row to the next, so that each row costs a few additions and no division. `Int`
-// holds every column and product on the way (see DrawWideLine).
+// holds every column and product on the way (see DrawWideLine). The runs of the rows are
+// worked out a few hundred rows at a time and then filled.
 template <class Int>
 class WideSegment {
 public:
     WideSegment(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen)
         : pixels_(bitmap.Row(0)),
           stride_(bitmap.Width()),
+          color_(pen.Color),
           from_(from),
           to_(to),
-          color_(pen.Color),
           end_(pen.Width),
-          top_(std::max<std::int64_t>(std::min(from.Y, to.Y) - end_.Reach(), 0)),
-          bottom_(std::min<std::int64_t>(std::int64_t{std::max(from.Y, to.Y)} + end_.Reach(),
-                                         bitmap.Height() - 1)),
+          top_(std::int64_t{std::min(from.Y, to.Y)} - end_.Reach()),
+          bottom_(std::int64_t{std::max(from.Y, to.Y)} + end_.Reach()),
+          left_(std::int64_t{std::min(from.X, to.X)} - end_.Reach()),
+          right_(std::int64_t{std::max(from.X, to.X)} + end_.Reach()),
           dx_(std::int64_t{to.X} - from.X),
           dy_(std::int64_t{to.Y} - from.Y),
           lengthSquared_(Int{dx_} * dx_ + Int{dy_} * dy_),
           // Across the segment: |u * dy - v * dx| <= width / 2 * |d|, for whole numbers the
           // same as <= floor(sqrt(width² * |d|²) / 2).
           reach_(ScaledLength(pen.Width, lengthSquared_) / 2),
-          lastColumn_(bitmap.Width() - 1) {}
+          width_(bitmap.Width()),
+          height_(bitmap.Height()) {}
 
-    TRect Draw() {
-        if (top_ > bottom_) return {};
+    // Whether the picture holds all that the pen covers: then every row from top_ to bottom_
+    // has pixels, the leftmost in a round end's middle row, left_, and the rightmost likewise.
+    bool Inside() const { return left_ >= 0 && right_ < width_ && top_ >= 0 && bottom_ < height_; }
+
+    // Inlined, as are the parts below, so that what changes from row to row stays in
+    // registers, out of the reach of the stores of pixels as far as the compiler knows.
+    template <bool kClipped>
+    [[gnu::always_inline]] TRect Draw() const {
+        assert(kClipped || Inside());
+        const std::int64_t top = std::max<std::int64_t>(top_, 0);
+        const std::int64_t bottom = std::min<std::int64_t>(bottom_, height_ - 1);
+        if (top > bottom) return {};
+        RowRuns runs;
+        runs.top = top;
         const std::int64_t middleFirst =
-            std::max<std::int64_t>(top_, std::int64_t{std::min(from_.Y, to_.Y)} + end_.Reach() + 1);
+            std::max<std::int64_t>(top, std::int64_t{std::min(from_.Y, to_.Y)} + end_.Reach() + 1);
         const std::int64_t middleLast = std::min<std::int64_t>(
-            bottom_, std::int64_t{std::max(from_.Y, to_.Y)} - end_.Reach() - 1);
+            bottom, std::int64_t{std::max(from_.Y, to_.Y)} - end_.Reach() - 1);
         if (middleFirst > middleLast) {
-            NearEnd(top_, bottom_);
+            NearEnd<kClipped>(runs, top, bottom);
         } else {
-            NearEnd(top_, middleFirst - 1);
-            Middle(middleFirst, middleLast);
-            NearEnd(middleLast + 1, bottom_);
+            NearEnd<kClipped>(runs, top, middleFirst - 1);
+            Middle<kClipped>(runs, middleFirst, middleLast);
+            NearEnd<kClipped>(runs, middleLast + 1, bottom);
         }
-        if (firstRow_ < 0) return {};
-        return TRect(left_, firstRow_, right_ + 1, lastRow_ + 1);
+        FillRows<kClipped>(runs, pixels_, stride_, color_);
+        if (!kClipped)
+            return TRect(static_cast<std::int32_t>(left_), static_cast<std::int32_t>(top_),
+                         static_cast<std::int32_t>(right_ + 1),
+                         static_cast<std::int32_t>(bottom_ + 1));
+        if (runs.firstRow < 0) return {};
+        return TRect(runs.left, runs.firstRow, runs.right + 1, runs.lastRow + 1);
     }
 
 private:
-    static constexpr std::int64_t kRowsAhead = 8;
-
-    void Put(std::int64_t y, Int lo, Int hi) {
-        lo = std::max<Int>(lo, 0);
-        hi = std::min(hi, lastColumn_);
-        if (lo > hi) return;
-        const auto x0 = static_cast<std::int32_t>(lo), x1 = static_cast<std::int32_t>(hi);
-        const auto row = static_cast<std::int32_t>(y);
-        // A steep segment's rows lie a whole picture's width apart, too far for the processor
-        // to see them coming: each would wait for its cache line. Rows a few ahead are asked
-        // for now, near where this one lies.
-        if (y + kRowsAhead <= bottom_)
-            __builtin_prefetch(pixels_ + (y + kRowsAhead) * stride_ + x0, 1);
-        FillRun(pixels_ + y * stride_ + x0, static_cast<std::size_t>(x1 - x0 + 1), color_);
-        left_ = std::min(left_, x0);
-        right_ = std::max(right_, x1);
-        if (firstRow_ < 0) firstRow_ = row;
-        lastRow_ = row;
+    // Rows first to last, one after the other, `next` giving the columns of each, from lo to
+    // hi, which are clipped to the picture. They are gathered as many at a time as the runs
+    // hold, in a loop of their own: a count kept in the runs from row to row would go through
+    // memory each time.
+    template <bool kClipped, class Next>
+    [[gnu::always_inline]] void AddRows(RowRuns& runs, std::int64_t first, std::int64_t last,
+                                        Next next) const {
+        for (std::int64_t y = first; y <= last;) {
+            const std::int64_t n = std::min(last - y + 1, RowRuns::kMost - runs.count);
+            std::int32_t* const low = runs.low + runs.count;
+            std::int32_t* const high = runs.high + runs.count;
+            for (std::int64_t i = 0; i < n; ++i) {
+                auto [lo, hi] = next(y + i);
+                if (kClipped) {
+                    lo = std::clamp<Int>(lo, 0, width_);
+                    hi = std::clamp<Int>(hi, -1, width_ - 1);
+                }
+                low[i] = static_cast<std::int32_t>(lo);
+                high[i] = static_cast<std::int32_t>(hi);
+            }
+            y += n;
+            runs.count += n;
+            if (runs.count == RowRuns::kMost) FillRows<kClipped>(runs, pixels_, stride_, color_);
+        }
     }
 
     // Rows near an end: the round ends, and the straight part between two bands, along the
     // segment (0 <= u * dx + v * dy <= |d|²) and across it.
-    void NearEnd(std::int64_t first, std::int64_t last) {
+    template <bool kClipped>
+    [[gnu::always_inline]] void NearEnd(RowRuns& runs, std::int64_t first,
+                                        std::int64_t last) const {
         if (first > last) return;
         Band<Int> along(dx_, dy_, 0, lengthSquared_, first - from_.Y);
         Band<Int> across(dy_, -dx_, -reach_, reach_, first - from_.Y);
-        for (std::int64_t y = first; y <= last; ++y, along.Next(), across.Next()) {
+        AddRows<kClipped>(runs, first, last, [&](std::int64_t y) {
             Int lo = kNoColumn<Int>, hi = -kNoColumn<Int>;
             for (TPoint centre : {from_, to_}) {
                 const std::int64_t h = end_.HalfWidth(y - centre.Y);
@@ -439,34 +530,37 @@ private:
                     hi = std::max<Int>(hi, slabHi + from_.X);
                 }
             }
-            Put(y, lo, hi);
-        }
+            along.Next();
+            across.Next();
+            return std::pair{lo, hi};
+        });
     }
 
     // A row farther than half the width from both ends, between them, meets no round end, and
     // the band along the segment holds all of the band across it there: the row's piece of
     // the band across lies within half the width, measured along the segment, of the
     // segment's own point in that row. The band across alone decides.
-    void Middle(std::int64_t first, std::int64_t last) {
+    template <bool kClipped>
+    [[gnu::always_inline]] void Middle(RowRuns& runs, std::int64_t first, std::int64_t last) const {
         Band<Int> across(dy_, -dx_, -reach_, reach_, first - from_.Y);
-        for (std::int64_t y = first; y <= last; ++y, across.Next())
-            Put(y, across.Low() + from_.X, across.High() + from_.X);
+        AddRows<kClipped>(runs, first, last, [&](std::int64_t) {
+            const std::pair<Int, Int> columns{across.Low() + from_.X, across.High() + from_.X};
+            across.Next();
+            return columns;
+        });
     }
 
-    // Copied out of the bitmap, whose fields a store of a pixel might overwrite as far as the
-    // compiler knows.
     Pixel* const pixels_;
     const std::ptrdiff_t stride_;
-    const TPoint from_, to_;
     const Pixel color_;
+    const TPoint from_, to_;
     const RoundEnd end_;
-    const std::int64_t top_, bottom_;  // the rows the pen may reach, within the picture
+    // The rows and columns the pen reaches, whether in the picture or not.
+    const std::int64_t top_, bottom_, left_, right_;
     const std::int64_t dx_, dy_;
     const Int lengthSquared_;
     const Int reach_;
-    const Int lastColumn_;
-    std::int32_t left_ = static_cast<std::int32_t>(stride_), right_ = -1, firstRow_ = -1,
-                 lastRow_ = -1;
+    const Int width_, height_;
 };
 
 // Segments within 2^24 pixels of the origin and pens up to 2^16 wide keep every number under
@@ -474,9 +568,11 @@ private:
 TRect DrawWideLine(Bitmap& bitmap, TPoint from, TPoint to, const PenStroke& pen) {
     constexpr std::int32_t kNear = 1 << 24;
     auto near = [](std::int32_t c) { return c > -kNear && c < kNear; };
-    if (near(from.X) && near(from.Y) && near(to.X) && near(to.Y) && pen.Width < (1 << 16))
-        return WideSegment<std::int64_t>(bitmap, from, to, pen).Draw();
-    return WideSegment<Int128>(bitmap, from, to, pen).Draw();
+    if (near(from.X) && near(from.Y) && near(to.X) && near(to.Y) && pen.Width < (1 << 16)) {
+        const WideSegment<std::int64_t> segment(bitmap, from, to, pen);
+        return segment.Inside() ? segment.Draw<false>() : segment.Draw<true>();
+    }
+    return WideSegment<Int128>(bitmap, from, to, pen).Draw<true>();
 }
 
 }  // namespace
