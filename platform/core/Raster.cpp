@@ -32,44 +32,47 @@ T FloorRemainder(T a, T b) {
 }
 
 // floor((start + k * step) / divisor) for k = 0, 1, 2, ..., one k after the other, exact and
-// without a division; divisor > 0. `Int` holds every quotient on the way, `Start` the start.
+// without a division, for 0 < divisor < 2^32 and fewer than 2^31 steps. The remainder is kept
+// as a fraction of the divisor times 2^64, rounded up, and so is the step's: the sum passes
+// 2^64, and carries one into the quotient, where the remainder passes the divisor. The
+// roundings add up to less than k + 1 after k steps, less than the 2^64 / divisor that parts
+// a fraction from the next whole number, so that no carry comes early. `Int` holds every
+// quotient on the way.
 template <class Int>
 class FloorSteps {
 public:
-    template <class Start = Int>
-    FloorSteps(Start start, std::int64_t step, std::int64_t divisor)
-        : quotient_(static_cast<Int>(FloorDivide<Start>(start, divisor))),
-          remainder_(static_cast<std::int64_t>(FloorRemainder<Start>(start, divisor))),
+    FloorSteps(Int start, std::int64_t step, std::int64_t divisor)
+        : quotient_(FloorDivide<Int>(start, divisor)),
+          fraction_(
+              Fraction(static_cast<std::int64_t>(FloorRemainder<Int>(start, divisor)), divisor)),
           quotientStep_(FloorDivide(step, divisor)),
-          remainderStep_(FloorRemainder(step, divisor)),
-          divisor_(divisor) {}
-
-    // From a quotient and remainder at the start and the quotient and remainder of the step
-    // already divided, remainders in [0, divisor).
-    FloorSteps(Int quotient, std::int64_t remainder, std::int64_t quotientStep,
-               std::int64_t remainderStep, std::int64_t divisor)
-        : quotient_(quotient),
-          remainder_(remainder),
-          quotientStep_(quotientStep),
-          remainderStep_(remainderStep),
-          divisor_(divisor) {}
+          fractionStep_(Fraction(FloorRemainder(step, divisor), divisor)) {
+        assert(divisor > 0 && divisor < (std::int64_t{1} << 32));
+    }
 
     Int Value() const { return quotient_; }
-    std::int64_t Remainder() const { return remainder_; }
+    // The remainder is at least r where this is at least Fraction(r, divisor).
+    std::uint64_t Fraction() const { return fraction_; }
     void Next() {
-        quotient_ += quotientStep_;
-        remainder_ += remainderStep_;
-        const bool carry = remainder_ >= divisor_;
-        remainder_ -= carry ? divisor_ : 0;
-        quotient_ += carry;
+        fraction_ += fractionStep_;
+        quotient_ += quotientStep_ + (fraction_ < fractionStep_);
+    }
+
+    // ceil(r * 2^64 / divisor) for 0 <= r < divisor: r * floor(2^64 / divisor), and the rest,
+    // r * (2^64 mod divisor) / divisor rounded up, in 64 bits as the divisor has 32.
+    static std::uint64_t Fraction(std::int64_t r, std::int64_t divisor) {
+        if (r == 0) return 0;
+        const auto d = static_cast<std::uint64_t>(divisor), u = static_cast<std::uint64_t>(r);
+        std::uint64_t whole = UINT64_MAX / d, rest = UINT64_MAX % d + 1;
+        if (rest == d) ++whole, rest = 0;
+        return u * whole + (u * rest + d - 1) / d;
     }
 
 private:
     Int quotient_;
-    std::int64_t remainder_;  // in [0, divisor)
+    std::uint64_t fraction_;
     std::int64_t quotientStep_;
-    std::int64_t remainderStep_;  // in [0, divisor)
-    std::int64_t divisor_;
+    std::uint64_t fractionStep_;
 };
 
 // The steps k of `start + k * step` (step ±1) that land in [0, limit); those of the line, in
@@ -243,16 +246,22 @@ public:
     Band(std::int64_t m, std::int64_t n, Int lo, Int hi, std::int64_t v)
         : high_(m < 0 ? Int{v} * n - lo : hi - Int{v} * n, m < 0 ? n : -n, Divisor(m)),
           widthQuotient_((hi - lo) / Divisor(m)),
-          widthRemainder_(static_cast<std::int64_t>((hi - lo) % Divisor(m))),
           flat_(m == 0) {
         assert(lo <= hi);
+        // A remainder above M - 1 there is none: the lowest u lies one farther below, and
+        // one nearer for every remainder.
+        const auto widthRemainder = static_cast<std::int64_t>((hi - lo) % Divisor(m));
+        lowBelow_ = widthRemainder + 1 < Divisor(m) ? widthQuotient_ : widthQuotient_ + 1;
+        nearer_ = widthRemainder + 1 < Divisor(m)
+                      ? FloorSteps<Int>::Fraction(widthRemainder + 1, Divisor(m))
+                      : 0;
     }
 
     // Where m is 0 the row is all in or all out: lo <= v * n <= hi, that is the quotient,
     // hi - v * n, between 0 and hi - lo, tells which.
     Int Low() const {
         if (flat_) return In() ? -kNoColumn<Int> : kNoColumn<Int>;
-        return high_.Value() - widthQuotient_ + (high_.Remainder() > widthRemainder_);
+        return high_.Value() - lowBelow_ + (high_.Fraction() >= nearer_);
     }
     Int High() const {
         if (flat_) return In() ? kNoColumn<Int> : -kNoColumn<Int>;
@@ -266,7 +275,8 @@ private:
 
     FloorSteps<Int> high_;  // floor of the highest u
     Int widthQuotient_;
-    std::int64_t widthRemainder_;
+    Int lowBelow_;
+    std::uint64_t nearer_;
     bool flat_;
 };
 
@@ -337,10 +347,9 @@ private:
 // wide-character fill, a 32-bit fill tuned for this machine, which the compiler's own loop is
 // not.
 [[gnu::always_inline]] inline void FillRun(Pixel* first, std::size_t count, Pixel color) {
-    const Pixel four[4] = {color, color, color, color};
-    auto fill16 = [&](Pixel* at) {
-        for (int i = 0; i < 16; i += 4) std::memcpy(at + i, four, sizeof four);
-    };
+    typedef Pixel Four __attribute__((vector_size(16)));
+    const Four four = {color, color, color, color};
+    auto put = [&](Pixel* at) { std::memcpy(at, &four, sizeof four); };
     if (count < 4) {
         if (count == 0) return;
         first[0] = color;
@@ -348,13 +357,16 @@ private:
         first[count - 1] = color;
     } else if (count <= 16) {
         const std::size_t second = std::min<std::size_t>(4, count - 4);
-        std::memcpy(first, four, sizeof four);
-        std::memcpy(first + second, four, sizeof four);
-        std::memcpy(first + count - 4 - second, four, sizeof four);
-        std::memcpy(first + count - 4, four, sizeof four);
+        put(first);
+        put(first + second);
+        put(first + count - 4 - second);
+        put(first + count - 4);
     } else if (count <= 256) {
-        for (Pixel* at = first; at < first + count - 16; at += 16) fill16(at);
-        fill16(first + count - 16);
+        auto put16 = [&](Pixel* at) {
+            for (int i = 0; i < 16; i += 4) put(at + i);
+        };
+        for (Pixel* at = first; at < first + count - 16; at += 16) put16(at);
+        put16(first + count - 16);
     } else {
         static_assert(sizeof(wchar_t) == sizeof(Pixel));
         std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
@@ -380,21 +392,23 @@ struct RowRuns {
 // gathered row by row.
 template <bool kClipped>
 [[gnu::noinline]] void FillRows(RowRuns& runs, Pixel* pixels, std::ptrdiff_t stride, Pixel color) {
-    constexpr std::int64_t kRowsAhead = 32;
+    constexpr std::int64_t kRowsAhead = 64;
     // Copied out, as a store of pixels might overwrite them as far as the compiler knows.
     const std::int64_t count = runs.count;
     std::int32_t left = runs.left, right = runs.right;
     std::int64_t firstRow = -1, lastRow = -1;
     Pixel* const top = pixels + runs.top * stride;
-    // The first rows are only asked for. The requests stand in the loop itself: in a function
-    // of their own, which changes nothing the compiler can see, GCC 12 leaves the calls out.
-    for (std::int64_t i = -kRowsAhead; i < count; ++i) {
-        if (const std::int64_t ahead = i + kRowsAhead; ahead < count) {
-            Pixel* const row = top + ahead * stride;
-            __builtin_prefetch(row + runs.low[ahead], 1);
-            __builtin_prefetch(row + std::max(runs.low[ahead], runs.high[ahead]), 1);
-        }
-        if (i < 0) continue;
+    // Inlined before the compiler looks at what calls change: GCC 12 sees that this one
+    // changes nothing and leaves the calls out otherwise.
+    auto ask = [&](std::int64_t i) __attribute__((always_inline)) {
+        Pixel* const row = top + i * stride;
+        __builtin_prefetch(row + runs.low[i], 1);
+        __builtin_prefetch(row + (kClipped ? std::max(runs.low[i], runs.high[i]) : runs.high[i]),
+                           1);
+    };
+    for (std::int64_t i = 0; i < std::min(kRowsAhead, count); ++i) ask(i);
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (i + kRowsAhead < count) ask(i + kRowsAhead);
         const std::int32_t low = runs.low[i], high = runs.high[i];
         if constexpr (kClipped) {
             if (low > high) continue;
