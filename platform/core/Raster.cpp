@@ -347,9 +347,10 @@ private:
 // wide-character fill, a 32-bit fill tuned for this machine, which the compiler's own loop is
 // not.
 [[gnu::always_inline]] inline void FillRun(Pixel* first, std::size_t count, Pixel color) {
-    typedef Pixel Four __attribute__((vector_size(16)));
+    // Four pixels stored as one, wherever they start.
+    typedef Pixel Four __attribute__((vector_size(16), aligned(alignof(Pixel)), may_alias));
     const Four four = {color, color, color, color};
-    auto put = [&](Pixel* at) { std::memcpy(at, &four, sizeof four); };
+    auto put = [&](Pixel* at) { *reinterpret_cast<Four*>(at) = four; };
     if (count < 4) {
         if (count == 0) return;
         first[0] = color;
@@ -477,12 +478,13 @@ public:
             std::max<std::int64_t>(top, std::int64_t{std::min(from_.Y, to_.Y)} + end_.Reach() + 1);
         const std::int64_t middleLast = std::min<std::int64_t>(
             bottom, std::int64_t{std::max(from_.Y, to_.Y)} - end_.Reach() - 1);
+        Band<Int> across(dy_, -dx_, -reach_, reach_, top - from_.Y);
         if (middleFirst > middleLast) {
-            NearEnd<kClipped>(runs, top, bottom);
+            NearEnd<kClipped>(runs, across, top, bottom);
         } else {
-            NearEnd<kClipped>(runs, top, middleFirst - 1);
-            Middle<kClipped>(runs, middleFirst, middleLast);
-            NearEnd<kClipped>(runs, middleLast + 1, bottom);
+            NearEnd<kClipped>(runs, across, top, middleFirst - 1);
+            Middle<kClipped>(runs, across, middleFirst, middleLast);
+            NearEnd<kClipped>(runs, across, middleLast + 1, bottom);
         }
         FillRows<kClipped>(runs, pixels_, stride_, color_);
         if (!kClipped)
@@ -521,14 +523,14 @@ private:
     }
 
     // Rows near an end: the round ends, and the straight part between two bands, along the
-    // segment (0 <= u * dx + v * dy <= |d|²) and across it.
+    // segment (0 <= u * dx + v * dy <= |d|²) and across it (-reach <= u * dy - v * dx <= reach),
+    // which goes on from row to row through all of them.
     template <bool kClipped>
-    [[gnu::always_inline]] void NearEnd(RowRuns& runs, std::int64_t first,
+    [[gnu::always_inline]] void NearEnd(RowRuns& runs, Band<Int>& across, std::int64_t first,
                                         std::int64_t last) const {
         if (first > last) return;
         Band<Int> along(dx_, dy_, 0, lengthSquared_, first - from_.Y);
-        Band<Int> across(dy_, -dx_, -reach_, reach_, first - from_.Y);
-        AddRows<kClipped>(runs, first, last, [&](std::int64_t y) {
+        AddRows<kClipped>(runs, first, last, [&](std::int64_t y) __attribute__((always_inline)) {
             Int lo = kNoColumn<Int>, hi = -kNoColumn<Int>;
             for (TPoint centre : {from_, to_}) {
                 const std::int64_t h = end_.HalfWidth(y - centre.Y);
@@ -555,9 +557,9 @@ private:
     // the band across lies within half the width, measured along the segment, of the
     // segment's own point in that row. The band across alone decides.
     template <bool kClipped>
-    [[gnu::always_inline]] void Middle(RowRuns& runs, std::int64_t first, std::int64_t last) const {
-        Band<Int> across(dy_, -dx_, -reach_, reach_, first - from_.Y);
-        AddRows<kClipped>(runs, first, last, [&](std::int64_t) {
+    [[gnu::always_inline]] void Middle(RowRuns& runs, Band<Int>& across, std::int64_t first,
+                                       std::int64_t last) const {
+        AddRows<kClipped>(runs, first, last, [&](std::int64_t) __attribute__((always_inline)) {
             const std::pair<Int, Int> columns{across.Low() + from_.X, across.High() + from_.X};
             across.Next();
             return columns;
