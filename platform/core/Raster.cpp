@@ -378,7 +378,7 @@ private:
 // of those filled so far. A row without pixels, which only a segment that the picture's edges
 // cut has, has low > high.
 struct RowRuns {
-    static constexpr std::int64_t kMost = 256;
+    static constexpr std::int64_t kMost = 1024;
 
     std::int64_t top = 0;
     std::int64_t count = 0;
