@@ -248,13 +248,11 @@ public:
           widthQuotient_((hi - lo) / Divisor(m)),
           flat_(m == 0) {
         assert(lo <= hi);
-        // A remainder above M - 1 there is none: the lowest u lies one farther below, and
-        // one nearer for every remainder.
-        const auto widthRemainder = static_cast<std::int64_t>((hi - lo) % Divisor(m));
-        lowBelow_ = widthRemainder + 1 < Divisor(m) ? widthQuotient_ : widthQuotient_ + 1;
-        nearer_ = widthRemainder + 1 < Divisor(m)
-                      ? FloorSteps<Int>::Fraction(widthRemainder + 1, Divisor(m))
-                      : 0;
+        // The least remainder that exceeds the width's. Where that is M, none does: the same
+        // as one more below, with every remainder exceeding.
+        const std::int64_t above = static_cast<std::int64_t>((hi - lo) % Divisor(m)) + 1;
+        lowBelow_ = widthQuotient_ + (above == Divisor(m));
+        nearer_ = above == Divisor(m) ? 0 : FloorSteps<Int>::Fraction(above, Divisor(m));
     }
 
     // Where m is 0 the row is all in or all out: lo <= v * n <= hi, that is the quotient,
@@ -343,9 +341,9 @@ private:
 // `count` pixels from `first` on. A pen's own rows are a few pixels long: a loop of as many
 // steps costs a branch the processor guesses wrong whenever the length changes, so up to 16
 // pixels take a fixed few stores of four that overlap as they must, and up to 256 stores of
-// sixteen, the last of them ending at the run's end. Longer runs go to the C library's
-// wide-character fill, a 32-bit fill tuned for this machine, which the compiler's own loop is
-// not.
+// sixteen, the last of them ending at the run's end and overlapping the one before. Longer
+// runs go to the C library's wide-character fill, a 32-bit fill tuned for this machine, which
+// the compiler's own loop is not.
 [[gnu::always_inline]] inline void FillRun(Pixel* first, std::size_t count, Pixel color) {
     // Four pixels stored as one, wherever they start.
     typedef Pixel Four __attribute__((vector_size(16), aligned(alignof(Pixel)), may_alias));
@@ -374,9 +372,9 @@ private:
     }
 }
 
-// The runs of consecutive rows from `top` on, columns low to high of each, and the rectangle
-// of those filled so far. A row without pixels, which only a segment that the picture's edges
-// cut has, has low > high.
+// The runs of consecutive rows from `top` on, columns low to high of each. A row without
+// pixels, which only a segment that the picture's edges cut has, has low > high; for such a
+// segment the rectangle of the runs filled so far is kept too.
 struct RowRuns {
     static constexpr std::int64_t kMost = 1024;
 
@@ -386,11 +384,11 @@ struct RowRuns {
     std::int32_t left = INT32_MAX, right = -1, firstRow = -1, lastRow = -1;
 };
 
-// Fills the runs, and starts the next rows. A steep segment's rows lie a whole picture's width
-// apart, too far for the processor to see them coming: each would wait for its memory. The
-// first and last line of each run are asked for kRowsAhead rows before it is filled, by when
-// they have come. Where the segment is `kClipped`, rows may be empty, and the rectangle is
-// gathered row by row.
+// Fills the runs gathered and empties them for the rows that follow. A steep segment's rows
+// lie a whole picture's width apart, too far for the processor to see them coming: each would
+// wait for its memory. The first and last line of each run are asked for kRowsAhead rows
+// before it is filled, by when they have come. Where the segment is `kClipped`, rows may be
+// empty, and the rectangle is gathered row by row.
 template <bool kClipped>
 [[gnu::noinline]] void FillRows(RowRuns& runs, Pixel* pixels, std::ptrdiff_t stride, Pixel color) {
     constexpr std::int64_t kRowsAhead = 64;
@@ -399,8 +397,8 @@ template <bool kClipped>
     std::int32_t left = runs.left, right = runs.right;
     std::int64_t firstRow = -1, lastRow = -1;
     Pixel* const top = pixels + runs.top * stride;
-    // Inlined before the compiler looks at what calls change: GCC 12 sees that this one
-    // changes nothing and leaves the calls out otherwise.
+    // Inlined before the compiler looks at what calls change: GCC 12 otherwise finds that a
+    // call of it changes nothing, and leaves the calls and their requests out.
     auto ask = [&](std::int64_t i) __attribute__((always_inline)) {
         Pixel* const row = top + i * stride;
         __builtin_prefetch(row + runs.low[i], 1);
@@ -436,7 +434,7 @@ template <bool kClipped>
 // straight part between them cover there. The straight part's edges move by a fixed fraction
 // from one row to the next, so that each row costs a few additions and no division. `Int`
 // holds every column and product on the way (see DrawWideLine). The runs of the rows are
-// worked out a few hundred rows at a time and then filled.
+// worked out up to a thousand rows at a time, and then filled.
 template <class Int>
 class WideSegment {
 public:
