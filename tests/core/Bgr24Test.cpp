@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "RowWritten.h"
+
 using namespace core;
 
 namespace {
@@ -22,13 +24,7 @@ TEST(Bgr24Test, EveryWayGivesEachPixelItsOwnBytes) {
             std::vector<Pixel> expected(n);
             for (std::uint32_t x = 0; x < n; ++x)
                 expected[x] = MakePixel(from[3 * x + 2], from[3 * x + 1], from[3 * x]);
-            alignas(16) static Pixel out[4100 + 4];
-            auto written = [&](auto convert) {
-                std::fill(std::begin(out), std::end(out), Pixel{0x12345678});
-                convert(out + shift);
-                EXPECT_EQ(out[shift + n], Pixel{0x12345678}) << "wrote past the row";
-                return std::vector<Pixel>(out + shift, out + shift + n);
-            };
+            auto written = [&](auto convert) { return testcase::RowWritten(n, shift, convert); };
             SCOPED_TRACE(testing::Message() << n << " pixels, " << shift << " from a boundary");
             EXPECT_EQ(written([&](Pixel* to) { Bgr24ToPixelsScalar(from, to, n); }), expected);
             EXPECT_EQ(written([&](Pixel* to) { Bgr24ToPixels(from, to, n, false); }), expected);

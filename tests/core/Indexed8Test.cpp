@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "RowWritten.h"
+
 using namespace core;
 
 namespace {
@@ -25,13 +27,7 @@ TEST(Indexed8Test, EveryWayGivesEachPixelItsIndexsColour) {
             const std::uint8_t* from = src.data() + src.size() - n;  // to the end
             std::vector<Pixel> expected(n);
             for (std::uint32_t x = 0; x < n; ++x) expected[x] = palette[from[x]];
-            alignas(32) static Pixel out[4100 + 8];
-            auto written = [&](auto convert) {
-                std::fill(std::begin(out), std::end(out), Pixel{0x12345678});
-                convert(out + shift);
-                EXPECT_EQ(out[shift + n], Pixel{0x12345678}) << "wrote past the row";
-                return std::vector<Pixel>(out + shift, out + shift + n);
-            };
+            auto written = [&](auto convert) { return testcase::RowWritten(n, shift, convert); };
             SCOPED_TRACE(testing::Message() << n << " pixels, " << shift << " from a boundary");
             EXPECT_EQ(
                 written([&](Pixel* to) { Indexed8ToPixelsScalar(from, to, n, palette.data()); }),
