@@ -16,7 +16,7 @@
 
 namespace {
 
-QPixmap ErrorIcon() {
+QPixmap DrawErrorIcon() {
     QStyle* style = QApplication::style();
     const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
     return style->standardIcon(QStyle::SP_MessageBoxCritical)
@@ -25,7 +25,23 @@ QPixmap ErrorIcon() {
 
 }  // namespace
 
-QtDesktop::QtDesktop() : errorIcon_(ErrorIcon()) {}
+QtDesktop::QtDesktop() {
+    qApp->installEventFilter(&firstPaint_);
+}
+
+// Queued behind the paint, so that the frame goes to the screen first.
+bool QtDesktop::FirstPaint::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { desktop_.ErrorIcon(); });
+    }
+    return false;
+}
+
+const QPixmap& QtDesktop::ErrorIcon() {
+    if (!errorIcon_) errorIcon_ = DrawErrorIcon();
+    return *errorIcon_;
+}
 
 void QtDesktop::SetProgramIcon(std::string_view xpm) {
     const QImage image = XpmImage(xpm);
@@ -97,7 +113,7 @@ void QtDesktop::ShowErrorBox(const String& caption, const String& text, NativeFo
     // dialog) takes the form with it, and brings the box back with the form.
     ErrorBox box(QMessageBox::NoIcon, QString::fromStdString(caption), QString::fromStdString(text),
                  QMessageBox::Ok, BoxOwner(mainWindow));
-    box.setIconPixmap(errorIcon_);
+    box.setIconPixmap(ErrorIcon());
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.setWindowModality(Qt::ApplicationModal);
     // After the modality, which gives the box plain dialog flags again.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QPixmap>
+#include <optional>
 
 #include "process/Desktop.h"
 
@@ -16,7 +18,24 @@ public:
     void ShowErrorBox(const String& caption, const String& text, NativeForm* mainWindow) override;
 
 private:
-    // The box's icon, drawn as the program starts: looked up in the icon theme only once the box
-    // is wanted, with no memory left, it crashes the toolkit instead of failing.
-    QPixmap errorIcon_;
+    // Sees the program's first paint go by, and then lets go.
+    class FirstPaint : public QObject {
+    public:
+        explicit FirstPaint(QtDesktop& desktop) : desktop_(desktop) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        QtDesktop& desktop_;
+    };
+
+    const QPixmap& ErrorIcon();
+
+    // The box's icon, drawn once while there is memory to spare: looked up in the icon theme
+    // only once the box is wanted, with no memory left, it crashes the toolkit instead of failing.
+    // The lookup reads and parses the theme's index, about a tenth of the start, so it waits until
+    // the first frame is on its way to the screen; a box wanted before that draws it then.
+    std::optional<QPixmap> errorIcon_;
+    FirstPaint firstPaint_{*this};
 };

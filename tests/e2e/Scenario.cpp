@@ -180,6 +180,11 @@ void ProgramTest::Launch(std::initializer_list<const char*> sprites,
                 if (s.At(x, y) != s.At(0, 0)) return std::string();
         return "one colour, " + HexOf(s.At(0, 0));
     });
+    // What the program leaves until its first frame is out (the error box's icon) is done by
+    // the time it answers a second ping: a test that then takes its memory or its descriptors
+    // away finds it started.
+    for (int ping = 0; ping < 2; ++ping)
+        if (!desktop_->Ping(window_)) throw std::runtime_error("the main window does not answer");
 }
 
 Point ProgramTest::OnScreen(Point client) {

@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <new>
@@ -586,6 +587,38 @@ TEST(ProgramEntryTest, DamagedDesignShowsTheBoxAndNoWindow) {
               "Error reading Form1.Colour at line 2 of the stored design TFORM1: Property Colour "
               "does not exist.");
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible());
+}
+
+// The box's icon is drawn once the program's first frame is out, or by a box wanted before that
+// (a design that cannot be read): either way, the style's icon for a critical message.
+TEST(ErrorBoxTest, HasTheStylesIconBeforeAndAfterTheFirstPaint) {
+    QStyle* style = QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    const QImage critical = style->standardIcon(QStyle::SP_MessageBoxCritical)
+                                .pixmap(QSize(side, side), qApp->devicePixelRatio())
+                                .toImage();
+    for (bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "after a paint" : "before any paint");
+        TestDesktop desktop;
+        desktop.SetBox(nullptr);
+        QWidget window;
+        if (painted) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.repaint();
+            QCoreApplication::processEvents();
+        }
+        QImage seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = box->iconPixmap().toImage();
+            box->button(QMessageBox::Ok)->click();
+        });
+        desktop.ShowErrorBox("spritesketch", "boom", nullptr);
+        EXPECT_FALSE(seen.isNull());
+        EXPECT_EQ(seen, critical);
+    }
 }
 
 // The style of a desktop whose dialog buttons carry icons, as some window systems' themes ask.
