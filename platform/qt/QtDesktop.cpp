@@ -1,5 +1,7 @@
 #include "qt/QtDesktop.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
@@ -29,11 +31,15 @@ QtDesktop::QtDesktop() {
     qApp->installEventFilter(&firstPaint_);
 }
 
-// Queued behind the paint, so that the frame goes to the screen first.
+// Queued behind the paint, so that the frame goes to the screen first. Reading the theme's index
+// leaves its scratch memory on top of everything the start made, held unless handed back.
 bool QtDesktop::FirstPaint::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { desktop_.ErrorIcon(); });
+        QTimer::singleShot(0, this, [this] {
+            desktop_.ErrorIcon();
+            ::malloc_trim(0);
+        });
     }
     return false;
 }
