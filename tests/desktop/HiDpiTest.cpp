@@ -81,6 +81,7 @@ TEST_P(HiDpiStrokeTest, OnePixelStrokeCoversTheDevicePixelsOfEachPoint) {
     EXPECT_EQ(Form1->ClientHeight(), 235);
     input().Drag({{10, 50}, {20, 50}, {20, 60}});
     EXPECT_EQ(Form1->Caption(), "20, 60");
+    ASSERT_NE(Form1->Image2->Picture->Graphic(), nullptr) << "nothing was drawn";
     ASSERT_EQ(Surface().At(10, 50), kBlack);
     ASSERT_EQ(Surface().At(20, 59), kBlack);
 
@@ -135,6 +136,7 @@ TEST_P(HiDpiStrokeTest, PressMovesAndTitleTakeThePixelThatHoldsThePointer) {
                   std::to_string(LogicalOf(x)) + ", " + std::to_string(LogicalOf(end)))
             << at;
         const int px = LogicalOf(x), py = LogicalOf(y);
+        ASSERT_NE(Form1->Image2->Picture->Graphic(), nullptr) << at << ": nothing was drawn";
         EXPECT_EQ(Surface().At(px, py), kBlack) << at;
         EXPECT_NE(Surface().At(px - 1, py), kBlack) << at;
         EXPECT_NE(Surface().At(px, py - 1), kBlack) << at;
