@@ -55,13 +55,6 @@ void InkMap::Forget() {
     wordsPerRow_ = 0;
 }
 
-bool InkMap::Inked(std::int32_t y, std::int32_t left, std::int32_t right) const {
-    const std::uint64_t* row = Row(y);
-    for (auto c = static_cast<std::size_t>(left / kChunk); c < ChunksOf(right); ++c)
-        if (IsSet(row, c)) return true;
-    return false;
-}
-
 InkMap::Span InkMap::InkedColumns(std::int32_t y, std::int32_t left, std::int32_t right) const {
     const std::uint64_t* row = Row(y);
     const auto first = static_cast<std::size_t>(left / kChunk), end = ChunksOf(right);

@@ -31,10 +31,6 @@ public:
     bool Known() const { return known_; }
     Pixel Plain() const { return plain_; }
 
-    // Whether any chunk that holds a pixel of row `y` in [left, right) is inked. Only for a map
-    // that is known, with the row and columns inside its picture.
-    bool Inked(std::int32_t y, std::int32_t left, std::int32_t right) const;
-
     // The columns of row `y` in [left, right) from the first chunk with ink to the end of the
     // last, cut to [left, right); an empty span where there is none. Only for a map that is known.
     struct Span {

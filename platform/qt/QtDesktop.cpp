@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <new>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
@@ -36,8 +38,13 @@ QtDesktop::QtDesktop() {
 bool QtDesktop::FirstPaint::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] {
-            desktop_.ErrorIcon();
+        // Run from the event loop, where nothing may throw: with no memory to spare now, the
+        // icon is looked up again when a box wants it.
+        QTimer::singleShot(0, this, [this]() noexcept {
+            try {
+                desktop_.ErrorIcon();
+            } catch (const std::bad_alloc&) {
+            }
             ::malloc_trim(0);
         });
     }

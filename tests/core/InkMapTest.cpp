@@ -20,8 +20,10 @@ const Pixel kBlue = MakePixel(0, 0, 255);
 std::string Chunks(const InkMap& map, std::int32_t width, std::int32_t height) {
     std::string shown;
     for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; x += InkMap::kChunk)
-            shown += map.Inked(y, x, std::min(width, x + InkMap::kChunk)) ? '#' : '.';
+        for (std::int32_t x = 0; x < width; x += InkMap::kChunk) {
+            const InkMap::Span span = map.InkedColumns(y, x, std::min(width, x + InkMap::kChunk));
+            shown += span.Left < span.Right ? '#' : '.';
+        }
         shown += '\n';
     }
     return shown;
