@@ -9,8 +9,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTabletEvent>
 #include <QTouchEvent>
+#include <QWindow>
 #include <utility>
 
 #include "components/Form.h"
@@ -205,12 +207,13 @@ void FormWindow::TouchEvent(QTouchEvent* event) {
             return;
         }
         finger_ = first.id();
+        fingerOrigin_ = WindowOriginInDevicePixels(*this);
     }
     event->accept();
     if (!finger_) return;
     for (const QEventPoint& point : event->points()) {
         if (point.id() != *finger_) continue;
-        const QPointF at = point.position();
+        const QPointF at = FingerInWindow(point);
         NotePointerAt(at, *this);
         TShiftState shift = ShiftOf(*event);
         switch (point.state()) {
@@ -236,6 +239,20 @@ void FormWindow::TouchEvent(QTouchEvent* event) {
         }
         return;
     }
+}
+
+// Where a finger touches the window. The X server gives the contact point on the screen in
+// device pixels, and Qt places it in the window by the window's place on the screen in whole
+// logical pixels, which at a ratio that is not whole is not where the window's device pixels
+// begin: on X it is placed by the window's origin in device pixels, asked of the server when the
+// finger touches.
+QPointF FormWindow::FingerInWindow(const QEventPoint& point) const {
+    if (!fingerOrigin_) return point.position();
+    const qreal scale = devicePixelRatioF();
+    // A screen keeps its origin in both kinds of pixel; only its extent scales.
+    const QPointF screen = windowHandle()->screen()->geometry().topLeft();
+    const QPointF device = (point.globalPosition() - screen) * scale + screen;
+    return (device - QPointF(*fingerOrigin_)) / scale;
 }
 
 // A pen draws as the left button does: the tip's touch is the press, its moves while it touches

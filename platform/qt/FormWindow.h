@@ -45,13 +45,15 @@ protected:
 private:
     std::optional<core::PixelRows> BackingStorePixels();
     void TouchEvent(QTouchEvent* event);
+    QPointF FingerInWindow(const QEventPoint& point) const;
 
     TCustomForm& form_;
     // Both go with the window, and a title still held with them.
     EventLoopClock titleClock_{[this] { titles_.Due(); }};
     TitleThrottle titles_{titleClock_, [this](const QString& title) { setWindowTitle(title); }};
-    core::Bitmap frame_;         // only where the backing store cannot be painted in place
-    bool penDown_ = false;       // a pen's tip touches since it touched the surface
-    QPointF penAt_;              // where the window system put the pen last, in the window
-    std::optional<int> finger_;  // the finger that draws, while it touches
+    core::Bitmap frame_;                  // only where the backing store cannot be painted in place
+    bool penDown_ = false;                // a pen's tip touches since it touched the surface
+    QPointF penAt_;                       // where the window system put the pen last, in the window
+    std::optional<int> finger_;           // the finger that draws, while it touches
+    std::optional<QPoint> fingerOrigin_;  // the window's origin in device pixels meanwhile
 };

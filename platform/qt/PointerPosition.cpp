@@ -47,15 +47,22 @@ std::optional<TPoint> PointerInWindow(xcb_connection_t* connection) {
     return std::nullopt;
 }
 
+xcb_connection_t* XConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootOf(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
 // Where the pointer is on the X display now, in logical pixels of the screen it is on. Asked
 // of the server itself: Qt would round the device position to the nearest logical pixel.
 TPoint PointerOnDisplay() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = XConnection();
     if (!connection) return lastPointer;
     if (std::optional<TPoint> inWindow = PointerInWindow(connection)) return *inWindow;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    PointerReply reply = QueryPointer(connection, root);
+    PointerReply reply = QueryPointer(connection, RootOf(connection));
     if (!reply) return lastPointer;
     const QPoint device(reply->root_x, reply->root_y);
     // A screen keeps its origin in both kinds of pixel; only its extent scales.
@@ -74,6 +81,19 @@ TPoint PointerOnDisplay() {
 
 QPoint WindowOrigin(const QWidget& window) {
     return window.mapToGlobal(QPoint(0, 0));
+}
+
+std::optional<QPoint> WindowOriginInDevicePixels(const QWidget& window) {
+    xcb_connection_t* connection = XConnection();
+    if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, RootOf(connection), 0, 0),
+            nullptr),
+        &std::free);
+    if (!reply || !reply->same_screen) return std::nullopt;
+    return QPoint(reply->dst_x, reply->dst_y);
 }
 
 void NotePointer(const QSinglePointEvent& event, const QWidget& receiver) {

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPoint>
+#include <optional>
 
 #include "system/Types.h"
 
@@ -19,3 +20,7 @@ void NotePointerAt(QPointF inWindow, const QWidget& window);
 // The place of a window's client area on the screen, in logical pixels: a screen position in
 // the window is this plus the position in the window, both ways.
 QPoint WindowOrigin(const QWidget& window);
+
+// Where the window's client area begins on the screen in device pixels, as the X server has it;
+// nothing where the window system is not X, or cannot say.
+std::optional<QPoint> WindowOriginInDevicePixels(const QWidget& window);

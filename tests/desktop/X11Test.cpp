@@ -2,6 +2,9 @@
 // under-xvfb.sh), whose pointer the test puts where it likes.
 #include <xcb/xcb.h>
 
+#include <QTest>
+#include <cstdlib>
+
 #include "CaseName.h"
 #include "MainFormFixture.h"
 #include "components/Cursor.h"
@@ -9,6 +12,21 @@
 namespace {
 
 using testcase::PrintTo;
+
+xcb_connection_t* XConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The server's pointer to a device position on the screen, there once the server answers.
+void WarpPointer(int x, int y) {
+    xcb_connection_t* connection = XConnection();
+    ASSERT_NE(connection, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_warp_pointer(connection, XCB_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(x),
+                     static_cast<std::int16_t>(y));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 struct OffWindowCase {
     const char* name;
@@ -31,12 +49,7 @@ protected:
 TEST_P(PointerOffTheWindowsTest, IsTheLogicalPixelOfTheScreenThatHoldsIt) {
     const OffWindowCase& c = GetParam();
     ASSERT_FALSE(WidgetOf(Form1)->geometry().contains(c.logical.X, c.logical.Y));
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_NE(x11, nullptr);
-    xcb_connection_t* connection = x11->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_warp_pointer(connection, XCB_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(c.deviceX),
-                     static_cast<std::int16_t>(c.deviceY));
+    WarpPointer(c.deviceX, c.deviceY);
     TPoint at{-1, -1};
     ASSERT_TRUE(GetCursorPos(&at));
     EXPECT_EQ(at.X, c.logical.X);
@@ -49,5 +62,54 @@ INSTANTIATE_TEST_SUITE_P(
                     OffWindowCase{"BelowTheLogicalHeight", 101, 1001, {50, 500}},
                     OffWindowCase{"LastDevicePixel", 1279, 1023, {639, 511}}),
     CaseName());
+
+// A window whose client area begins between two logical pixels, as a window manager's frame
+// may place it: each kind of input draws, and shows in the title, the logical pixel that holds
+// the point where it is in the window.
+class OriginBetweenPixelsTest : public MainFormFixture,
+                                public testing::WithParamInterface<InputKind> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run it with under-xvfb.sh";
+        MainFormFixture::SetUp();
+        ASSERT_EQ(WidgetOf(Form1)->devicePixelRatioF(), 2) << "run with QT_SCALE_FACTOR=2";
+    }
+
+    // Moves the window to an odd device position, as the X server has it, and waits until Qt
+    // has seen it there.
+    static void MoveToDevice(int x, int y) {
+        QWidget* window = WidgetOf(Form1);
+        xcb_connection_t* connection = XConnection();
+        ASSERT_NE(connection, nullptr);
+        const std::uint32_t place[] = {static_cast<std::uint32_t>(x),
+                                       static_cast<std::uint32_t>(y)};
+        xcb_configure_window(connection, static_cast<xcb_window_t>(window->winId()),
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+        xcb_flush(connection);
+        // Half the device position, rounded either way.
+        auto there = [&] {
+            const QPoint at = window->geometry().topLeft();
+            return std::abs(2 * at.x() - x) == 1 && std::abs(2 * at.y() - y) == 1;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(there, 2000)) << "the window did not move";
+    }
+};
+
+TEST_P(OriginBetweenPixelsTest, StrokeTakesThePixelUnderTheInput) {
+    MoveToDevice(101, 51);
+    // The press begins the line where the server has the pointer, which a finger or a pen
+    // takes with it.
+    WarpPointer(101 + 2 * 30, 51 + 2 * 40);
+    Mouse input(Form1, GetParam());
+    input.Drag({{30, 40}, {30, 50}});
+    EXPECT_EQ(Form1->Caption(), "30, 50");
+    ASSERT_NE(Form1->Image2->Picture->Graphic(), nullptr) << "nothing was drawn";
+    EXPECT_EQ(Surface().At(30, 40), core::MakePixel(0, 0, 0));
+    EXPECT_NE(Surface().At(29, 40), core::MakePixel(0, 0, 0));
+    EXPECT_NE(Surface().At(30, 39), core::MakePixel(0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OriginBetweenPixelsTest, testing::ValuesIn(kInputKinds),
+                         KindName());
 
 }  // namespace

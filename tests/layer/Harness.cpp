@@ -9,7 +9,9 @@
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
+#include <QGuiApplication>
 #include <QPointingDevice>
+#include <QScreen>
 
 std::vector<ShownBox>& ShownBoxes() {
     static std::vector<ShownBox> boxes;
@@ -82,19 +84,15 @@ void Mouse::Send(Step step, QPointF local, Qt::MouseButton button) {
             static const QEventPoint::State states[] = {QEventPoint::State::Pressed,
                                                         QEventPoint::State::Updated,
                                                         QEventPoint::State::Released};
-            fingers_[0] = QEventPoint(0, states[step], local, global);
+            fingers_[0] = QEventPoint(0, states[step], local, TouchOnScreen(local));
             SendTouch();
             break;
         }
         case InputKind::Pen: {
-            // The window system gives a pen's positions in device pixels: on the screen, the
-            // window's origin in device pixels plus the position in the window (at a ratio that
-            // is not whole, not the window's origin in logical pixels times the ratio).
-            const qreal scale = window_->devicePixelRatio();
-            const QPointF device = local * scale;
+            // The window system gives a pen's positions in device pixels.
             QWindowSystemInterface::handleTabletEvent(
-                window_, static_cast<ulong>(timestamp), Tablet(), device,
-                device + QPointF(window_->handle()->mapToGlobal(QPoint(0, 0))), held_ | barrel_,
+                window_, static_cast<ulong>(timestamp), Tablet(),
+                local * window_->devicePixelRatio(), OnScreenInDevicePixels(local), held_ | barrel_,
                 held_ != Qt::NoButton ? pressure_ : 0, xTilt_, yTilt_, 0, 0, 0);
             QWindowSystemInterface::flushWindowSystemEvents();
             break;
@@ -105,9 +103,25 @@ void Mouse::Send(Step step, QPointF local, Qt::MouseButton button) {
 
 void Mouse::Finger(int id, QEventPoint::State state, TPoint at) {
     const QPointF local(at.X, at.Y);
-    fingers_[id] = QEventPoint(id, state, local, window_->mapToGlobal(local));
+    fingers_[id] = QEventPoint(id, state, local, TouchOnScreen(local));
     SendTouch();
     QCoreApplication::processEvents();
+}
+
+// The window's origin in device pixels plus the position in the window: at a ratio that is not
+// whole, not the window's origin in logical pixels times the ratio.
+QPointF Mouse::OnScreenInDevicePixels(QPointF local) const {
+    return local * window_->devicePixelRatio() +
+           QPointF(window_->handle()->mapToGlobal(QPoint(0, 0)));
+}
+
+// The X server gives a contact point on the screen in device pixels, and Qt takes it to the
+// screen's logical pixels, whose origin is the same. Elsewhere it comes in the window, and Qt
+// carries it to the screen by the same mapping that brings it back.
+QPointF Mouse::TouchOnScreen(QPointF local) const {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return window_->mapToGlobal(local);
+    const QPointF origin = window_->screen()->geometry().topLeft();
+    return (OnScreenInDevicePixels(local) - origin) / window_->devicePixelRatio() + origin;
 }
 
 // Every finger that touches, in one event, as a touch screen reports them; those that have not

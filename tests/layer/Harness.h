@@ -124,6 +124,10 @@ private:
     }
     void Send(Step step, QPointF at, Qt::MouseButton button);
     void SendTouch();
+    // Where the window system puts a point of the window on the screen: in device pixels, and
+    // as a touch screen's contact point comes to Qt.
+    QPointF OnScreenInDevicePixels(QPointF local) const;
+    QPointF TouchOnScreen(QPointF local) const;
 
     QWindow* window_;
     InputKind kind_;
