@@ -29,7 +29,8 @@ struct Way {
 };
 
 // Measured: a full-HD frame (8 MB) is composed faster by reading all of its pictures, and one of
-// 3840 × 2160 (33 MB) faster by the map and the streaming stores.
+// 3840 × 2160 (33 MB) faster by the map, its rows filled by string stores and the inked chunks
+// copied over them.
 constexpr std::size_t kLargeFrameBytes = 16u << 20;
 
 Way WayFor(PixelRows frame) {

@@ -30,7 +30,8 @@ struct InkRows {
 struct CopyHints {
     InkRows Ink;  // none where First is null: every pixel is read
     // For a frame larger than the caches, where `under` is given: its pixels go out to memory
-    // without being read into the cache first.
+    // without being read into the cache first (with ink rows, each row filled with `under` by
+    // string stores, then its inked chunks copied over it).
     bool Stream = false;
 };
 
