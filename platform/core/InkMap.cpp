@@ -58,13 +58,7 @@ void InkMap::Forget() {
 InkMap::Span InkMap::InkedColumns(std::int32_t y, std::int32_t left, std::int32_t right) const {
     const std::uint64_t* row = Row(y);
     const auto first = static_cast<std::size_t>(left / kChunk), end = ChunksOf(right);
-    // The words of the row that hold the chunks in [first, end), those outside masked off.
-    auto word = [&](std::size_t w) {
-        std::uint64_t bits = row[w];
-        if (w == first / 64) bits &= ~std::uint64_t{0} << (first % 64);
-        if (w == (end - 1) / 64 && end % 64) bits &= ~(~std::uint64_t{0} << (end % 64));
-        return bits;
-    };
+    auto word = [&](std::size_t w) { return WordOf(row, w, first, end); };
     std::size_t low = end, high = first;
     for (std::size_t w = first / 64; w <= (end - 1) / 64; ++w)
         if (const std::uint64_t bits = word(w)) {

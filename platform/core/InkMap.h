@@ -44,6 +44,14 @@ public:
         return words_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
     }
     std::ptrdiff_t Stride() const { return static_cast<std::ptrdiff_t>(wordsPerRow_); }
+    // Word `w` of such a row, all but the bits of the chunks in [first, end) cleared; end > first.
+    static std::uint64_t WordOf(const std::uint64_t* row, std::size_t w, std::size_t first,
+                                std::size_t end) {
+        std::uint64_t bits = row[w];
+        if (w == first / 64) bits &= ~std::uint64_t{0} << (first % 64);
+        if (w == (end - 1) / 64 && end % 64) bits &= ~(~std::uint64_t{0} << (end % 64));
+        return bits;
+    }
 
 private:
     void Look(const Bitmap& picture, TRect area);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/InkMap.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
@@ -179,10 +181,8 @@ __attribute__((target("avx2"))) void FillThenInk(PixelRun<Pixel> to, PixelRun<co
         // The chunks that hold the run's pixels, those outside it masked off.
         const std::size_t first = row.column / 8, end = (row.column + count + 7) / 8;
         for (std::size_t w = first / 64; count && w * 64 < end; ++w) {
-            std::uint64_t bits = row.bits[w];
-            if (w == first / 64) bits &= ~std::uint64_t{0} << (first % 64);
-            if (w == (end - 1) / 64 && end % 64) bits &= ~(~std::uint64_t{0} << (end % 64));
-            for (; bits; bits &= bits - 1) {
+            for (std::uint64_t bits = InkMap::WordOf(row.bits, w, first, end); bits;
+                 bits &= bits - 1) {
                 const std::size_t chunk = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
                 // Its pixels in the run: all eight, or those of a chunk the run begins or ends in.
                 const std::size_t from8 = std::max(chunk * 8, row.column) - row.column;
