@@ -49,4 +49,10 @@ void CopySkippingSeeThrough(PixelRun<Pixel> to, PixelRun<const Pixel> from, std:
                             std::size_t rows, Pixel seeThrough, std::optional<Pixel> under,
                             const CopyHints& hints = {});
 
+// The same pixels by vectors of no more than 256 bits, as on a machine without AVX-512; by the
+// plain loop where it lacks AVX2 as well.
+void CopySkippingSeeThroughNarrow(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
+                                  std::size_t rows, Pixel seeThrough, std::optional<Pixel> under,
+                                  const CopyHints& hints = {});
+
 }  // namespace core

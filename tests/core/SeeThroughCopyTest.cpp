@@ -15,18 +15,19 @@ const Pixel kSeeThrough = MakePixel(255, 255, 255);
 const Pixel kUntouched = 0x12345678;
 
 // Runs of every length up to a few vectors and a row's worth, in one row and in three, starting
-// at every offset from a 32-byte boundary, against the definition pixel by pixel, through which
-// the plain loop is checked as well: the see-through pixels keep the frame's or take the colour
-// beneath, and nothing outside the runs is written.
+// at every offset from a 64-byte boundary, against the definition pixel by pixel, through which
+// the plain loop and the way without 512-bit vectors are checked as well: the see-through pixels
+// keep the frame's or take the colour beneath, and nothing outside the runs is written.
 TEST(SeeThroughCopyTest, EveryWayCopiesTheOpaquePixelsOfEachRunAlone) {
     std::mt19937 random(7);
     constexpr std::size_t kStride = 520;
-    std::vector<Pixel> from(3 * kStride), frame(3 * kStride + 8);
+    std::vector<Pixel> from(3 * kStride), frame(3 * kStride + 16);
     for (Pixel& p : from) p = random() % 2 ? kSeeThrough : MakePixel(0, 0, random() % 256);
     for (Pixel& p : frame) p = MakePixel(1, random() % 256, 3);
-    for (std::size_t count : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 33, 64, 501})
+    for (std::size_t count :
+         {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 47, 48, 49, 64, 501})
         for (std::size_t rows : {1, 3})
-            for (std::size_t shift = 0; shift < 8; ++shift)
+            for (std::size_t shift = 0; shift < 16; ++shift)
                 for (std::optional<Pixel> under :
                      {std::optional<Pixel>(), std::optional(kSeeThrough - 1)}) {
                     std::vector<Pixel> expected(frame.size(), kUntouched);
@@ -37,7 +38,7 @@ TEST(SeeThroughCopyTest, EveryWayCopiesTheOpaquePixelsOfEachRunAlone) {
                             expected[at] = above != kSeeThrough ? above : under.value_or(frame[at]);
                         }
                     auto written = [&](auto copy) {
-                        alignas(32) static Pixel out[3 * kStride + 8];
+                        alignas(64) static Pixel out[3 * kStride + 16];
                         for (std::size_t i = 0; i < frame.size(); ++i) {
                             const bool inside = (i - shift) % kStride < count && i >= shift &&
                                                 (i - shift) / kStride < rows;
@@ -58,6 +59,11 @@ TEST(SeeThroughCopyTest, EveryWayCopiesTheOpaquePixelsOfEachRunAlone) {
                               expected);
                     EXPECT_EQ(written([&](auto to, auto of) {
                                   CopySkippingSeeThrough(to, of, count, rows, kSeeThrough, under);
+                              }),
+                              expected);
+                    EXPECT_EQ(written([&](auto to, auto of) {
+                                  CopySkippingSeeThroughNarrow(to, of, count, rows, kSeeThrough,
+                                                               under);
                               }),
                               expected);
                 }
