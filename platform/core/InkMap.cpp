@@ -32,6 +32,7 @@ void InkMap::Clear(std::int32_t width, std::int32_t height, Pixel plain) {
     height_ = std::max(height, 0);
     wordsPerRow_ = (ChunksOf(width_) + 63) / 64;
     words_.assign(wordsPerRow_ * static_cast<std::size_t>(height_), 0);
+    inked_.assign(static_cast<std::size_t>(height_), {});
 }
 
 void InkMap::Rebuild(const Bitmap& picture, Pixel plain) {
@@ -51,11 +52,13 @@ void InkMap::Update(const Bitmap& picture, TRect changed) {
 void InkMap::Forget() {
     known_ = false;
     words_.clear();
+    inked_.clear();
     width_ = height_ = 0;
     wordsPerRow_ = 0;
 }
 
-InkMap::Span InkMap::InkedColumns(std::int32_t y, std::int32_t left, std::int32_t right) const {
+InkMap::Span InkMap::InkedColumnsInRow(std::int32_t y, std::int32_t left,
+                                       std::int32_t right) const {
     const std::uint64_t* row = Row(y);
     const auto first = static_cast<std::size_t>(left / kChunk), end = ChunksOf(right);
     auto word = [&](std::size_t w) { return WordOf(row, w, first, end); };
@@ -81,12 +84,17 @@ void InkMap::Look(const Bitmap& picture, TRect area) {
     const std::size_t last = ChunksOf(area.Right);
     for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
         std::uint64_t* row = RowToMark(y);
+        ChunkRange& inked = inked_[static_cast<std::size_t>(y)];
         const Pixel* pixels = picture.Row(y);
         for (std::size_t c = first; c < last; ++c) {
             if (IsSet(row, c)) continue;
             const auto x = static_cast<std::int32_t>(c) * kChunk;
-            if (!AllPlain(pixels + x, std::min(kChunk, width_ - x), plain_))
-                row[c / 64] |= std::uint64_t{1} << (c % 64);
+            if (AllPlain(pixels + x, std::min(kChunk, width_ - x), plain_)) continue;
+            row[c / 64] |= std::uint64_t{1} << (c % 64);
+            const auto chunk = static_cast<std::int32_t>(c);
+            inked = inked.First == inked.End
+                        ? ChunkRange{chunk, chunk + 1}
+                        : ChunkRange{std::min(inked.First, chunk), std::max(inked.End, chunk + 1)};
         }
     }
 }

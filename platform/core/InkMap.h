@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,7 +37,14 @@ public:
     struct Span {
         std::int32_t Left, Right;
     };
-    Span InkedColumns(std::int32_t y, std::int32_t left, std::int32_t right) const;
+    Span InkedColumns(std::int32_t y, std::int32_t left, std::int32_t right) const {
+        // Most rows are asked for whole: their first and last chunk with ink answer at once.
+        const ChunkRange inked = inked_[static_cast<std::size_t>(y)];
+        if (inked.First == inked.End) return {right, right};
+        if (inked.First >= left / kChunk && inked.End <= (right + kChunk - 1) / kChunk)
+            return {std::max(left, inked.First * kChunk), std::min(right, inked.End * kChunk)};
+        return InkedColumnsInRow(y, left, right);
+    }
 
     // One bit a chunk, the chunk at `x / kChunk` in bit `x / kChunk % 64` of word
     // `x / kChunk / 64` of the row.
@@ -54,6 +62,14 @@ public:
     }
 
 private:
+    // The chunks of a row from its first with ink to the end of its last; First == End where
+    // none is.
+    struct ChunkRange {
+        std::int32_t First = 0, End = 0;
+    };
+
+    // InkedColumns by the row's bits, for a row asked for in part.
+    Span InkedColumnsInRow(std::int32_t y, std::int32_t left, std::int32_t right) const;
     void Look(const Bitmap& picture, TRect area);
     std::uint64_t* RowToMark(std::int32_t y) {
         return words_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
@@ -64,6 +80,7 @@ private:
     std::int32_t width_ = 0, height_ = 0;
     std::size_t wordsPerRow_ = 0;
     std::vector<std::uint64_t> words_;
+    std::vector<ChunkRange> inked_;
 };
 
 }  // namespace core

@@ -98,7 +98,8 @@ TEST(InkMapTest, InkedColumnsRunFromTheFirstChunkWithInkToTheLast) {
     };
     for (Asked a : {Asked{0, 1100, 16, 1100}, Asked{0, 16, 16, 16}, Asked{21, 1100, 21, 1100},
                     Asked{24, 512, 512, 512}, Asked{30, 520, 512, 520}, Asked{0, 514, 16, 514},
-                    Asked{600, 1099, 1096, 1099}, Asked{516, 1100, 516, 1100}}) {
+                    Asked{600, 1099, 1096, 1099}, Asked{516, 1100, 516, 1100},
+                    Asked{24, 1100, 512, 1100}, Asked{0, 1096, 16, 520}}) {
         const InkMap::Span span = map.InkedColumns(0, a.left, a.right);
         SCOPED_TRACE(testing::Message() << a.left << " to " << a.right);
         EXPECT_EQ(span.Left >= span.Right ? a.right : span.Left, a.from);
