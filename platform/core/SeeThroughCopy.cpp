@@ -283,7 +283,8 @@ void CopySkippingSeeThroughNarrow(PixelRun<Pixel> to, PixelRun<const Pixel> from
 void CopySkippingSeeThrough(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
                             std::size_t rows, Pixel seeThrough, std::optional<Pixel> under,
                             const CopyHints& hints) {
-    // The rows of a frame that fits in the caches, read whole; the rest as before.
+    // Runs read whole, as a frame that fits in the caches reads them, go sixteen pixels a vector;
+    // those with ink rows or streamed stores, for a larger frame, take the narrower ways.
     if (!HasAvx512() || hints.Ink.First || hints.Stream)
         CopySkippingSeeThroughNarrow(to, from, count, rows, seeThrough, under, hints);
     else if (under)
@@ -303,7 +304,7 @@ void CopySkippingSeeThroughNarrow(PixelRun<Pixel> to, PixelRun<const Pixel> from
 void CopySkippingSeeThrough(PixelRun<Pixel> to, PixelRun<const Pixel> from, std::size_t count,
                             std::size_t rows, Pixel seeThrough, std::optional<Pixel> under,
                             const CopyHints& hints) {
-    CopySkippingSeeThroughScalar(to, from, count, rows, seeThrough, under, hints.Ink);
+    CopySkippingSeeThroughNarrow(to, from, count, rows, seeThrough, under, hints);
 }
 
 #endif
