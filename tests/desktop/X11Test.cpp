@@ -63,18 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                     OffWindowCase{"LastDevicePixel", 1279, 1023, {639, 511}}),
     CaseName());
 
-// A window whose client area begins between two logical pixels, as a window manager's frame
-// may place it: each kind of input draws, and shows in the title, the logical pixel that holds
-// the point where it is in the window.
-class OriginBetweenPixelsTest : public MainFormFixture,
-                                public testing::WithParamInterface<InputKind> {
+// The form's window with its client area between two logical pixels, as a window manager's
+// frame may place it.
+class OriginBetweenPixels : public MainFormFixture {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run it with under-xvfb.sh";
         MainFormFixture::SetUp();
         ASSERT_EQ(WidgetOf(Form1)->devicePixelRatioF(), 2) << "run with QT_SCALE_FACTOR=2";
+        MoveToDevice(kOriginX, kOriginY);
     }
 
+    static constexpr int kOriginX = 101, kOriginY = 51;
+
+private:
     // Moves the window to an odd device position, as the X server has it, and waits until Qt
     // has seen it there.
     static void MoveToDevice(int x, int y) {
@@ -95,11 +97,15 @@ protected:
     }
 };
 
+// Each kind of input draws, and shows in the title, the logical pixel that holds the point
+// where it is in the window.
+class OriginBetweenPixelsTest : public OriginBetweenPixels,
+                                public testing::WithParamInterface<InputKind> {};
+
 TEST_P(OriginBetweenPixelsTest, StrokeTakesThePixelUnderTheInput) {
-    MoveToDevice(101, 51);
     // The press begins the line where the server has the pointer, which a finger or a pen
     // takes with it.
-    WarpPointer(101 + 2 * 30, 51 + 2 * 40);
+    WarpPointer(kOriginX + 2 * 30, kOriginY + 2 * 40);
     Mouse input(Form1, GetParam());
     input.Drag({{30, 40}, {30, 50}});
     EXPECT_EQ(Form1->Caption(), "30, 50");
@@ -111,5 +117,24 @@ TEST_P(OriginBetweenPixelsTest, StrokeTakesThePixelUnderTheInput) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OriginBetweenPixelsTest, testing::ValuesIn(kInputKinds),
                          KindName());
+
+// Just past the window's last device column, and past its last device row, the pointer is in
+// no window of the program, and is the logical pixel of the screen that holds it.
+TEST_F(OriginBetweenPixels, PointerJustPastTheWindowIsOnTheScreen) {
+    QWidget* window = WidgetOf(Form1);
+    struct Past {
+        const char* edge;
+        int deviceX, deviceY;
+    };
+    for (Past past : {Past{"right", kOriginX + 2 * window->width(), kOriginY + 2 * 40},
+                      Past{"bottom", kOriginX + 2 * 30, kOriginY + 2 * window->height()}}) {
+        SCOPED_TRACE(past.edge);
+        WarpPointer(past.deviceX, past.deviceY);
+        TPoint at{-1, -1};
+        ASSERT_TRUE(GetCursorPos(&at));
+        EXPECT_EQ(at.X, past.deviceX / 2);
+        EXPECT_EQ(at.Y, past.deviceY / 2);
+    }
+}
 
 }  // namespace
