@@ -187,12 +187,10 @@ __attribute__((target("avx2"))) void FillThenInk(PixelRun<Pixel> to, PixelRun<co
                 // Its pixels in the run: all eight, or those of a chunk the run begins or ends in.
                 const std::size_t from8 = std::max(chunk * 8, row.column) - row.column;
                 const std::size_t to8 = std::min(chunk * 8 + 8, row.column + count) - row.column;
-                if (to8 - from8 == 8) {
+                if (to8 - from8 == 8)
                     wide.Put(out + from8, in + from8, false);
-                    continue;
-                }
-                for (std::size_t x = from8; x < to8; ++x)
-                    if (in[x] != seeThrough) out[x] = in[x];
+                else
+                    CopyRowScalar(out + from8, in + from8, to8 - from8, seeThrough, std::nullopt);
             }
         }
     }
