@@ -2,10 +2,10 @@
 
 #include "core/BmpFormat.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
+#include "core/Cpu.h"
 
-#define INDEXED8_AVX2 1
+#ifdef CORE_X86_VECTORS
+#include <immintrin.h>
 #endif
 
 namespace core {
@@ -33,7 +33,7 @@ std::vector<std::uint64_t> PixelPairs(const Pixel* palette) {
     return pairs;
 }
 
-#ifdef INDEXED8_AVX2
+#ifdef CORE_X86_VECTORS
 
 namespace {
 
@@ -56,11 +56,6 @@ __attribute__((target("avx2"))) void Streamed(const std::uint8_t* src, Pixel* ds
     }
     _mm_sfence();  // those stores in order with what follows
     Indexed8ToPixelsScalar(src + x, dst + x, n - x, palette);
-}
-
-bool HasAvx2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    return has;
 }
 
 }  // namespace

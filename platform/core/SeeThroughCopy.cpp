@@ -5,10 +5,10 @@
 
 #include "core/InkMap.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
+#include "core/Cpu.h"
 
-#define SEE_THROUGH_COPY_AVX2 1
+#ifdef CORE_X86_VECTORS
+#include <immintrin.h>
 #endif
 
 namespace core {
@@ -62,7 +62,7 @@ void CopySkippingSeeThroughScalar(PixelRun<Pixel> to, PixelRun<const Pixel> from
     }
 }
 
-#ifdef SEE_THROUGH_COPY_AVX2
+#ifdef CORE_X86_VECTORS
 
 namespace {
 
@@ -244,16 +244,6 @@ __attribute__((target("avx512f"))) void CopyRowsWide(PixelRun<Pixel> to, PixelRu
         for (; i + 16 <= count; i += 16) lanes.Put(out + i, in + i);
         lanes.Put(out + count - 16, in + count - 16);
     }
-}
-
-bool HasAvx2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    return has;
-}
-
-bool HasAvx512() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
-    return has;
 }
 
 }  // namespace

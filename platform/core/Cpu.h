@@ -1,0 +1,21 @@
+#pragma once
+
+// What the processor offers beyond the x86-64 baseline, asked once. The ways that use it are
+// compiled for it function by function, beside the plain ways that every processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORE_X86_VECTORS 1
+
+namespace core {
+
+inline bool HasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+
+inline bool HasAvx512() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+    return has;
+}
+
+}  // namespace core
+#endif
