@@ -69,12 +69,16 @@ void PaintInkedRows(PixelRows frame, TRect area, const Bitmap& picture, const In
                                static_cast<std::size_t>(span.Right - span.Left),
                                static_cast<std::size_t>(rows), seeThrough, under);
     };
+    const std::int32_t end = at.Y + area.Height();
     std::int32_t first = at.Y;
     InkMap::Span span = spanOf(first);
-    for (std::int32_t y = at.Y + 1; y <= at.Y + area.Height(); ++y) {
-        const InkMap::Span next = y < at.Y + area.Height() ? spanOf(y) : InkMap::Span{-1, -1};
+    // Most rows answer as the row above them, and the map tells so at a glance.
+    for (std::int32_t y = ink.NextUnlikeRow(first, end, left, right);;
+         y = ink.NextUnlikeRow(y, end, left, right)) {
+        const InkMap::Span next = y < end ? spanOf(y) : InkMap::Span{-1, -1};
         if (next.Left == span.Left && next.Right == span.Right) continue;
         paint(first, y - first, span);
+        if (y == end) return;
         first = y;
         span = next;
     }

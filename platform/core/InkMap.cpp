@@ -23,6 +23,13 @@ bool AllPlain(const Pixel* pixels, std::int32_t count, Pixel plain) {
     return plainAll;
 }
 
+// A row's words are few: a call of the C library's compare would cost more than the loop.
+bool SameWords(const std::uint64_t* a, const std::uint64_t* b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 void InkMap::Clear(std::int32_t width, std::int32_t height, Pixel plain) {
@@ -76,6 +83,20 @@ InkMap::Span InkMap::InkedColumnsInRow(std::int32_t y, std::int32_t left,
         }
     return {std::max(left, static_cast<std::int32_t>(low) * kChunk),
             std::min(right, static_cast<std::int32_t>(high) * kChunk)};
+}
+
+std::int32_t InkMap::NextUnlikeRow(std::int32_t y, std::int32_t end, std::int32_t left,
+                                   std::int32_t right) const {
+    const ChunkRange inked = inked_[static_cast<std::size_t>(y)];
+    // Rows with these first and last chunks answer alike wherever the chunks lie inside the
+    // columns asked for: from them alone.
+    const bool byRange = inked.First == inked.End || (inked.First >= left / kChunk &&
+                                                      inked.End <= (right + kChunk - 1) / kChunk);
+    for (std::int32_t next = y + 1; next < end; ++next) {
+        if (!(inked_[static_cast<std::size_t>(next)] == inked)) return next;
+        if (!byRange && !SameWords(Row(next), Row(next - 1), wordsPerRow_)) return next;
+    }
+    return end;
 }
 
 void InkMap::Look(const Bitmap& picture, TRect area) {

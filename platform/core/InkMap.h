@@ -46,6 +46,13 @@ public:
         return InkedColumnsInRow(y, left, right);
     }
 
+    // The first row after `y`, up to `end`, that InkedColumns(·, left, right) is not known to
+    // answer for as it answers for row y; `end` where there is none. A row is known to answer as
+    // the row above it where their first and last chunks with ink are the same and lie inside
+    // the columns asked for, or where the rows' bits are the same. For y < end <= height.
+    std::int32_t NextUnlikeRow(std::int32_t y, std::int32_t end, std::int32_t left,
+                               std::int32_t right) const;
+
     // One bit a chunk, the chunk at `x / kChunk` in bit `x / kChunk % 64` of word
     // `x / kChunk / 64` of the row.
     const std::uint64_t* Row(std::int32_t y) const {
@@ -66,6 +73,7 @@ private:
     // none is.
     struct ChunkRange {
         std::int32_t First = 0, End = 0;
+        bool operator==(const ChunkRange&) const = default;
     };
 
     // InkedColumns by the row's bits, for a row asked for in part.

@@ -107,6 +107,37 @@ TEST(InkMapTest, InkedColumnsRunFromTheFirstChunkWithInkToTheLast) {
     }
 }
 
+// The rows up to the next unlike row answer as the row before them, for every span of columns
+// asked for; and rows alike by their first and last chunk with ink, or by all of their bits,
+// are not taken for unlike ones. Row 1 has the first and last chunks of row 0 and one more
+// between them, row 2 the chunks of row 1 by other pixels.
+TEST(InkMapTest, RowsBeforeTheNextUnlikeRowAnswerAlike) {
+    const std::vector<std::vector<std::int32_t>> inked = {{0, 60}, {0, 27, 60}, {3, 26, 63}, {},
+                                                          {},      {20},        {21}};
+    const auto height = static_cast<std::int32_t>(inked.size());
+    Bitmap picture(64, height, kWhite);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x : inked[static_cast<std::size_t>(y)]) picture.Set(x, y, kBlue);
+    InkMap map;
+    map.Rebuild(picture, kWhite);
+    std::string alike(static_cast<std::size_t>(height), '.');
+    for (std::int32_t y = 0; y + 1 < height; ++y)
+        for (std::int32_t left = 0; left < 64; left += 4)
+            for (std::int32_t right = left + 1; right <= 64; right += 5) {
+                const std::int32_t unlike = map.NextUnlikeRow(y, height, left, right);
+                SCOPED_TRACE(testing::Message() << "row " << y << ", " << left << " to " << right);
+                ASSERT_GT(unlike, y);
+                ASSERT_LE(unlike, height);
+                if (unlike > y + 1) alike[static_cast<std::size_t>(y + 1)] = '#';
+                const InkMap::Span first = map.InkedColumns(y, left, right);
+                for (std::int32_t row = y + 1; row < unlike; ++row) {
+                    EXPECT_EQ(map.InkedColumns(row, left, right).Left, first.Left) << row;
+                    EXPECT_EQ(map.InkedColumns(row, left, right).Right, first.Right) << row;
+                }
+            }
+    EXPECT_EQ(alike, ".##.#.#");
+}
+
 // A map knows nothing of a picture of another size than its own.
 TEST(InkMapTest, ForgetsAPictureOfAnotherSize) {
     InkMap map;
