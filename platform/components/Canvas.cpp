@@ -23,6 +23,6 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
                                 ScreenPixel(brush_.Color)));
 }
 
-void TCanvas::Changed(const TRect& rect) {
+void TCanvas::Changed(TRect rect) {
     if (!rect.IsEmpty() && OnChange) OnChange(rect);
 }

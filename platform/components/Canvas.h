@@ -38,7 +38,7 @@ public:
     TEvent<TRect> OnChange;
 
 private:
-    void Changed(const TRect& rect);
+    void Changed(TRect rect);
 
     core::Bitmap& target_;
     TPen pen_;
