@@ -90,8 +90,7 @@ std::int32_t InkMap::NextUnlikeRow(std::int32_t y, std::int32_t end, std::int32_
     const ChunkRange inked = inked_[static_cast<std::size_t>(y)];
     // Rows with these first and last chunks answer alike wherever the chunks lie inside the
     // columns asked for: from them alone.
-    const bool byRange = inked.First == inked.End || (inked.First >= left / kChunk &&
-                                                      inked.End <= (right + kChunk - 1) / kChunk);
+    const bool byRange = inked.First == inked.End || Within(inked, left, right);
     for (std::int32_t next = y + 1; next < end; ++next) {
         if (!(inked_[static_cast<std::size_t>(next)] == inked)) return next;
         if (!byRange && !SameWords(Row(next), Row(next - 1), wordsPerRow_)) return next;

@@ -41,7 +41,7 @@ public:
         // Most rows are asked for whole: their first and last chunk with ink answer at once.
         const ChunkRange inked = inked_[static_cast<std::size_t>(y)];
         if (inked.First == inked.End) return {right, right};
-        if (inked.First >= left / kChunk && inked.End <= (right + kChunk - 1) / kChunk)
+        if (Within(inked, left, right))
             return {std::max(left, inked.First * kChunk), std::min(right, inked.End * kChunk)};
         return InkedColumnsInRow(y, left, right);
     }
@@ -75,6 +75,11 @@ private:
         std::int32_t First = 0, End = 0;
         bool operator==(const ChunkRange&) const = default;
     };
+
+    // Whether the chunks of `range` lie among those that hold the columns [left, right).
+    static bool Within(ChunkRange range, std::int32_t left, std::int32_t right) {
+        return range.First >= left / kChunk && range.End <= (right + kChunk - 1) / kChunk;
+    }
 
     // InkedColumns by the row's bits, for a row asked for in part.
     Span InkedColumnsInRow(std::int32_t y, std::int32_t left, std::int32_t right) const;
