@@ -28,6 +28,26 @@ void WarpPointer(int x, int y) {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+// Notes a move of the pointer that reaches a widget.
+class MoveSeen final : public QObject {
+public:
+    explicit MoveSeen(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) moved = true;
+        return false;
+    }
+    bool moved = false;
+};
+
+// The server's pointer to a device position in a window, and the move the server reports of it
+// delivered before the test's own input, not among it. Qt drops a move to where it last saw the
+// pointer, so none may come: then a short wait passes.
+void WarpPointerInto(QWidget* window, int x, int y) {
+    MoveSeen seen(window);
+    WarpPointer(x, y);
+    static_cast<void>(QTest::qWaitFor([&] { return seen.moved; }, 250));
+}
+
 struct OffWindowCase {
     const char* name;
     int deviceX, deviceY;  // on the screen of 1280 × 1024 device pixels, 640 × 512 logical
@@ -105,7 +125,7 @@ class OriginBetweenPixelsTest : public OriginBetweenPixels,
 TEST_P(OriginBetweenPixelsTest, StrokeTakesThePixelUnderTheInput) {
     // The press begins the line where the server has the pointer, which a finger or a pen
     // takes with it.
-    WarpPointer(kOriginX + 2 * 30, kOriginY + 2 * 40);
+    WarpPointerInto(WidgetOf(Form1), kOriginX + 2 * 30, kOriginY + 2 * 40);
     Mouse input(Form1, GetParam());
     input.Drag({{30, 40}, {30, 50}});
     EXPECT_EQ(Form1->Caption(), "30, 50");
