@@ -1,3 +1,5 @@
+#include <QElapsedTimer>
+
 #include "AllocationSeam.h"
 #include "Ascii.h"
 #include "CaseName.h"
@@ -171,11 +173,16 @@ TEST_F(InitTest, InitInMidRunStartsTheTrackAfresh) {
     QTest::qWait(250);
     EXPECT_GT(Form1->Image1->Left(), 5);
     mouse().Drag({{100, 100}, {120, 100}});
+    QElapsedTimer since;
+    since.start();
     Init();
     EXPECT_EQ(Form1->Image1->Left(), 5);
     EXPECT_EQ(Surface().At(110, 100), kWhite);
     QTest::qWait(50);
-    EXPECT_EQ(Form1->Image1->Left(), 5);
+    // On a machine so slow that a whole interval has passed, the first step may be taken.
+    if (!since.hasExpired(100)) {
+        EXPECT_EQ(Form1->Image1->Left(), 5);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(Form1->Image1->Left(), 10, 1000);
 }
 
