@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,12 @@ constexpr int kSide = 4096;
 enum Kind { k24Bit, k8Bit, kRle8 };
 const char* const kLabels[] = {"24-bit", "8-bit paletted", "8-bit RLE"};
 
-// Busy enough that no reader gets away with a shortcut; the RLE picture has runs of 16.
+// Busy enough that no reader gets away with a shortcut; the RLE picture has runs of 16. The
+// paletted one has its indices at random, as a dithered photograph has them: in a pattern, the
+// same pairs of neighbours would come again and again, which a reader by pairs gains from.
 std::vector<std::uint8_t> MakeFile(int kind, int side) {
     const auto n = static_cast<std::uint32_t>(side);
+    std::mt19937 random(8);
     BmpPicture picture{side, side, {}, {}};
     picture.pixels.reserve(std::size_t{n} * n);
     for (std::uint32_t i = 0; i < 256; ++i)
@@ -41,7 +45,7 @@ std::vector<std::uint8_t> MakeFile(int kind, int side) {
                                                    static_cast<std::uint8_t>(x * 3 + y),
                                                    static_cast<std::uint8_t>(y * 5)));
             else if (kind == k8Bit)
-                picture.pixels.push_back((x * 7 + (y ^ x)) & 0xFF);
+                picture.pixels.push_back(random() & 0xFF);
             else
                 picture.pixels.push_back(((x >> 4) + y) & 0xFF);
         }

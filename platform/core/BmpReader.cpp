@@ -217,9 +217,9 @@ struct Channel {
 struct PixelMapping {
     const Palette* palette = nullptr;
     std::array<Channel, 3> channels{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
-    std::vector<Pixel> colors16;       // every 16-bit value already converted: one load a pixel
-    bool bypassCache = false;          // the picture is far larger than the cache
-    std::vector<std::uint64_t> pairs;  // two pixels a load, for an 8-bit one written around it
+    std::vector<Pixel> colors16;  // every 16-bit value already converted: one load a pixel
+    bool bypassCache = false;     // the picture is far larger than the cache
+    std::optional<Indexed8AroundCache> indexed8;  // for an 8-bit one written around it
 
     void Prepare16() {
         colors16.resize(std::size_t{1} << 16);
@@ -252,10 +252,10 @@ void Row4(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMappi
 }
 
 void Row8(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
-    if (f.pairs.empty())
-        Indexed8ToPixelsScalar(src, dst, n, f.palette->data());
+    if (f.indexed8)
+        f.indexed8->ToPixels(src, dst, n);
     else
-        Indexed8ToPixelsAroundCache(src, dst, n, f.palette->data(), f.pairs.data());
+        Indexed8ToPixelsScalar(src, dst, n, f.palette->data());
 }
 
 void Row16(const std::uint8_t* src, Pixel* dst, std::uint32_t n, const PixelMapping& f) {
@@ -482,7 +482,7 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     // first; the others go through it.
     const bool aroundCache =
         mapping.bypassCache && h.compression == kRgb && (h.bitCount == 8 || h.bitCount == 24);
-    if (aroundCache && h.bitCount == 8) mapping.pairs = PixelPairs(palette.data());
+    if (aroundCache && h.bitCount == 8) mapping.indexed8.emplace(palette.data());
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.

@@ -17,5 +17,13 @@ inline bool HasAvx512() {
     return has;
 }
 
+// Byte shuffles across a whole 64-byte vector, and the byte-wide operations beside them.
+inline bool HasAvx512Vbmi() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
+                                                       __builtin_cpu_supports("avx512bw") &&
+                                                       __builtin_cpu_supports("avx512vbmi"));
+    return has;
+}
+
 }  // namespace core
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,14 +14,33 @@ namespace core {
 void Indexed8ToPixelsScalar(const std::uint8_t* src, Pixel* dst, std::uint32_t n,
                             const Pixel* palette);
 
-// Every pair of indices, the first in the low byte, as its two pixels, the first in the low
-// half: two pixels a load, for the way around the cache.
-std::vector<std::uint64_t> PixelPairs(const Pixel* palette);
+// The ways of writing such rows around the cache, for pictures far larger than it.
+enum class Indexed8Way {
+    Plain,     // the plain loop
+    Pairs,     // two pixels a load from a table of every pair of indices (AVX2)
+    Shuffles,  // the palette held in registers, 64 pixels a shuffle (AVX-512 VBMI)
+};
 
-// The same pixels written around the cache, for pictures far larger than it, two at a time
-// from `pairs` (made by PixelPairs from the same palette); the plain loop where the processor
-// lacks AVX2.
-void Indexed8ToPixelsAroundCache(const std::uint8_t* src, Pixel* dst, std::uint32_t n,
-                                 const Pixel* palette, const std::uint64_t* pairs);
+// Whether this processor has what a way needs.
+bool Runs(Indexed8Way way);
+
+// A palette made ready for one way of writing rows around the cache: a table of every pair of
+// its pixels, or its bytes laid out for the shuffles. Made once a picture, as it costs more
+// than a row.
+class Indexed8AroundCache {
+public:
+    // The fastest way that this processor runs.
+    explicit Indexed8AroundCache(const Pixel* palette);
+    // `way` must be one that the processor runs.
+    Indexed8AroundCache(const Pixel* palette, Indexed8Way way);
+
+    void ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n) const;
+
+private:
+    Indexed8Way way_;
+    const Pixel* palette_;
+    std::vector<std::uint64_t> pairs_;  // Pairs: the two pixels of indices first | second << 8
+    std::array<std::uint8_t, 1024> planes_{};  // Shuffles: each channel's 256 bytes, blue first
+};
 
 }  // namespace core
