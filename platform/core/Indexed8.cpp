@@ -30,6 +30,13 @@ namespace {
 
 #ifdef CORE_X86_VECTORS
 
+// Clears the vector registers' upper halves before the plain code that follows. The compiler
+// leaves it out before a call in tail position, and the plain SSE code after it, this loop's
+// tail or the next picture's decode, then ran half as fast again.
+__attribute__((target("avx"), always_inline)) inline void Leave() {
+    _mm256_zeroupper();
+}
+
 // Eight pixels a store, each pair of them one load from the table, which at 512 KiB stays in
 // the second level of cache while the pixels go past it. The palette alone, a pixel a load,
 // left the loop short of the memory's pace.
@@ -48,6 +55,7 @@ __attribute__((target("avx2"))) void ByPairs(const std::uint8_t* src, Pixel* dst
                             _mm256_setr_epi64x(pair(0), pair(1), pair(2), pair(3)));
     }
     _mm_sfence();  // those stores in order with what follows
+    Leave();
     Indexed8ToPixelsScalar(src + x, dst + x, n - x, palette);
 }
 
@@ -102,6 +110,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ByShuffles(const std
         _mm512_stream_si512(out + 3, _mm512_unpackhi_epi16(bgHigh, raHigh));
     }
     _mm_sfence();  // those stores in order with what follows
+    Leave();
     Indexed8ToPixelsScalar(src + x, dst + x, n - x, palette);
 }
 

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#endif
 
 #include "RowWritten.h"
 
@@ -55,5 +61,36 @@ TEST(Indexed8Test, EveryWayGivesEachPixelItsIndexsColour) {
             }
     }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// Which parts of the register state hold something (XGETBV with ECX = 1), where the processor
+// tells.
+std::optional<std::uint64_t> StateInUse() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE)) return std::nullopt;
+    if (!__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & (1u << 2))) return std::nullopt;
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return std::uint64_t{high} << 32 | low;
+}
+
+// A way that leaves the upper halves of the first sixteen vector registers in use makes the
+// plain SSE code after it, the next picture's decode among it, run far slower.
+TEST(Indexed8Test, EveryWayLeavesTheUpperHalvesOfTheVectorsClear) {
+    constexpr std::uint64_t kUpperHalves = 1u << 2 | 1u << 6;  // of ymm0-15, of zmm0-15
+    if (!StateInUse()) GTEST_SKIP() << "the processor does not tell what state is in use";
+    std::array<Pixel, 256> palette{};
+    alignas(64) std::array<std::uint8_t, 200> src{};
+    alignas(64) std::array<Pixel, 200> dst{};
+    for (Indexed8Way way : {Indexed8Way::Pairs, Indexed8Way::Shuffles}) {
+        if (!Runs(way)) continue;
+        const Indexed8AroundCache around(palette.data(), way);
+        around.ToPixels(src.data(), dst.data(), 129);
+        EXPECT_EQ(*StateInUse() & kUpperHalves, 0u) << NameOf(way);
+    }
+}
+
+#endif
 
 }  // namespace
