@@ -32,7 +32,7 @@ namespace {
 
 // Clears the vector registers' upper halves before the plain code that follows. The compiler
 // leaves it out before a call in tail position, and the plain SSE code after it, this loop's
-// tail or the next picture's decode, then ran half as fast again.
+// tail or the next picture's decode, then took half as long again.
 __attribute__((target("avx"), always_inline)) inline void Leave() {
     _mm256_zeroupper();
 }
@@ -143,15 +143,15 @@ Indexed8AroundCache::Indexed8AroundCache(const Pixel* palette)
     : Indexed8AroundCache(palette, Fastest()) {}
 
 Indexed8AroundCache::Indexed8AroundCache(const Pixel* palette, Indexed8Way way)
-    : way_(way), palette_(palette) {
-    if (way == Indexed8Way::Pairs) {
+    : way_(Runs(way) ? way : Indexed8Way::Plain), palette_(palette) {
+    if (way_ == Indexed8Way::Pairs) {
         pairs_.resize(std::size_t{1} << 16);
         // By the second index, so that the loop over the first runs along the palette.
         for (std::size_t second = 0; second < 256; ++second)
             for (std::size_t first = 0; first < 256; ++first)
                 pairs_[second << 8 | first] = palette[first] | std::uint64_t{palette[second]} << 32;
     }
-    if (way == Indexed8Way::Shuffles)
+    if (way_ == Indexed8Way::Shuffles)
         for (std::size_t c = 0; c < 4; ++c)
             for (std::size_t i = 0; i < 256; ++i)
                 planes_[256 * c + i] = static_cast<std::uint8_t>(palette[i] >> (8 * c));

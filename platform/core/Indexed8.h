@@ -31,7 +31,7 @@ class Indexed8AroundCache {
 public:
     // The fastest way that this processor runs.
     explicit Indexed8AroundCache(const Pixel* palette);
-    // `way` must be one that the processor runs.
+    // `way`, or the plain loop where the processor lacks what it needs.
     Indexed8AroundCache(const Pixel* palette, Indexed8Way way);
 
     void ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n) const;
