@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "core/Raster.h"
 #include "core/SeeThroughCopy.h"
@@ -151,20 +150,18 @@ void PaintPicture(PixelRows frame, TRect clip, const Bitmap& picture, TPoint at,
 
 namespace {
 
-// The sorted, distinct places in [low, high) where `edge` of the layers that meet `within`
-// begins or ends, and low and high themselves.
+// The first place after `at` and before `high` where `edge` of a layer that meets `within`
+// begins or ends, or `high` where there is none.
 template <class Edges>
-std::vector<std::int32_t> Cuts(std::span<const Layer> layers, TRect within, std::int32_t low,
-                               std::int32_t high, Edges edge) {
-    std::vector<std::int32_t> cuts{low, high};
+std::int32_t NextCut(std::span<const Layer> layers, TRect within, std::int32_t at,
+                     std::int32_t high, Edges edge) {
+    std::int32_t next = high;
     for (const Layer& layer : layers) {
         if (Intersect(layer.Bounds, within).IsEmpty()) continue;
-        for (std::int32_t at : edge(layer.Bounds))
-            if (at > low && at < high) cuts.push_back(at);
+        for (std::int32_t cut : edge(layer.Bounds))
+            if (cut > at && cut < next) next = cut;
     }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    return cuts;
+    return next;
 }
 
 // A tile that the same layers cover all over: the lowest lays the background where its
@@ -203,16 +200,15 @@ void ComposeLayers(PixelRows frame, TRect clip, Pixel background, std::span<cons
     clip = Intersect(clip, frame.Bounds());
     if (clip.IsEmpty()) return;
     const Way way = WayFor(frame);
-    const std::vector<std::int32_t> ys = Cuts(layers, clip, clip.Top, clip.Bottom,
-                                              [](TRect b) { return std::array{b.Top, b.Bottom}; });
-    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
-        const TRect stripe(clip.Left, ys[j], clip.Right, ys[j + 1]);
-        const std::vector<std::int32_t> xs =
-            Cuts(layers, stripe, stripe.Left, stripe.Right,
-                 [](TRect b) { return std::array{b.Left, b.Right}; });
-        for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-            ComposeTile(frame, TRect(xs[i], stripe.Top, xs[i + 1], stripe.Bottom), background,
-                        layers, way);
+    auto rows = [](TRect b) { return std::array{b.Top, b.Bottom}; };
+    auto columns = [](TRect b) { return std::array{b.Left, b.Right}; };
+    for (std::int32_t top = clip.Top, bottom; top < clip.Bottom; top = bottom) {
+        bottom = NextCut(layers, clip, top, clip.Bottom, rows);
+        const TRect stripe(clip.Left, top, clip.Right, bottom);
+        for (std::int32_t left = stripe.Left, right; left < stripe.Right; left = right) {
+            right = NextCut(layers, stripe, left, stripe.Right, columns);
+            ComposeTile(frame, TRect(left, top, right, bottom), background, layers, way);
+        }
     }
 }
 
