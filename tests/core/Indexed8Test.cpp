@@ -80,6 +80,8 @@ std::optional<std::uint64_t> StateInUse() {
 TEST(Indexed8Test, EveryWayLeavesTheUpperHalvesOfTheVectorsClear) {
     constexpr std::uint64_t kUpperHalves = 1u << 2 | 1u << 6;  // of ymm0-15, of zmm0-15
     if (!StateInUse()) GTEST_SKIP() << "the processor does not tell what state is in use";
+    if (!Runs(Indexed8Way::Pairs) && !Runs(Indexed8Way::Shuffles))
+        GTEST_SKIP() << "the processor runs no vector way";
     std::array<Pixel, 256> palette{};
     alignas(64) std::array<std::uint8_t, 200> src{};
     alignas(64) std::array<Pixel, 200> dst{};
