@@ -34,9 +34,9 @@ using namespace Bmp;
 // Enough for the file header, the largest info header and the masks after a plain one.
 constexpr std::size_t kMaxHeadersSize = FileHeader::kSize + 124 + 12;
 
-// Pictures of this many pixels and more are written around the cache, as their last rows
-// would push their first ones out of it anyway: 32 MiB of pixels, more than the last level
-// of cache holds on the machines this runs on.
+// Pictures of this many pixels and more are written as pictures far larger than the cache,
+// as their last rows would push their first ones out of it anyway: 32 MiB of pixels, more
+// than the last level of cache holds on the machines this runs on.
 constexpr std::uint64_t kBypassPixels = std::uint64_t{8} << 20;
 
 // Pixels the data does not reach keep this colour; black is what an unpainted screen shows.
@@ -219,7 +219,7 @@ struct PixelMapping {
     std::array<Channel, 3> channels{Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
     std::vector<Pixel> colors16;  // every 16-bit value already converted: one load a pixel
     bool bypassCache = false;     // the picture is far larger than the cache
-    std::optional<Indexed8AroundCache> indexed8;  // for an 8-bit one written around it
+    std::optional<LargeIndexed8> indexed8;  // for an 8-bit one of that size
 
     void Prepare16() {
         colors16.resize(std::size_t{1} << 16);
@@ -478,11 +478,12 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
         mapping.channels = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2])};
     if (h.bitCount == 16) mapping.Prepare16();
     mapping.bypassCache = static_cast<std::uint64_t>(h.width) * h.height >= kBypassPixels;
-    // Of such pictures, those of 8 and 24 bits are written around the cache, on pages laid in
-    // first; the others go through it.
-    const bool aroundCache =
+    // Of such pictures, those of 8 and 24 bits have ways of their own. Those that store around
+    // the cache go on pages laid in first; the others take their pages as they go.
+    const bool large =
         mapping.bypassCache && h.compression == kRgb && (h.bitCount == 8 || h.bitCount == 24);
-    if (aroundCache && h.bitCount == 8) mapping.indexed8.emplace(palette.data());
+    if (large && h.bitCount == 8) mapping.indexed8.emplace(palette.data());
+    const bool layIn = large && (!mapping.indexed8 || mapping.indexed8->StoresAroundCache());
 
     // No offset means the pixels follow the colour table; one past the end of the file
     // leaves a picture of the announced size with nothing drawn in it.
@@ -492,7 +493,7 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
     Bitmap out(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(h.height),
                Bitmap::Unfilled{}, std::move(storage));
     out.SetSourceBitsPerPixel(h.bitCount);
-    if (aroundCache)
+    if (layIn)
         LayInPixelMemory(out.Row(0), static_cast<std::size_t>(h.width) * h.height * sizeof(Pixel));
     if (h.compression == kRle8 || h.compression == kRle4) {
         ByteStream data(source, offset);

@@ -73,7 +73,9 @@ constexpr std::array<std::uint8_t, 64> kLaneOrder = [] {
 // 64 pixels a block, with no table in memory: each channel's 256 bytes sit in four registers,
 // and two shuffles across two of them each and a blend give the channel's byte for 64 indices
 // at once. Unlike the pairs, whose loads keep up only while neighbouring indices repeat, it
-// takes as long whatever the picture.
+// takes as long whatever the picture. With no table to keep in the cache, its stores go
+// through it: a page the kernel has just cleared is still there for them, where a store
+// around the cache makes the page's lines go out to memory twice.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ByShuffles(const std::uint8_t* src,
                                                                        Pixel* dst, std::uint32_t n,
                                                                        const Pixel* palette,
@@ -83,7 +85,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ByShuffles(const std
         for (int q = 0; q < 4; ++q) quarter[c][q] = _mm512_loadu_si512(planes + 256 * c + 64 * q);
     const __m512i order = _mm512_loadu_si512(kLaneOrder.data());
     std::uint32_t x = 0;
-    // Up to where the pixels lie on a 64-byte boundary, which the cache-bypassing store needs.
+    // Up to where the pixels lie on a 64-byte boundary, so that each store fills one line.
     for (; x < n && reinterpret_cast<std::uintptr_t>(dst + x) % 64 != 0; ++x)
         dst[x] = palette[src[x]];
     for (; x + 64 <= n; x += 64) {
@@ -104,12 +106,11 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ByShuffles(const std
         const __m512i raLow = _mm512_unpacklo_epi8(channel[2], channel[3]);
         const __m512i raHigh = _mm512_unpackhi_epi8(channel[2], channel[3]);
         auto* out = reinterpret_cast<__m512i*>(dst + x);
-        _mm512_stream_si512(out, _mm512_unpacklo_epi16(bgLow, raLow));
-        _mm512_stream_si512(out + 1, _mm512_unpackhi_epi16(bgLow, raLow));
-        _mm512_stream_si512(out + 2, _mm512_unpacklo_epi16(bgHigh, raHigh));
-        _mm512_stream_si512(out + 3, _mm512_unpackhi_epi16(bgHigh, raHigh));
+        _mm512_store_si512(out, _mm512_unpacklo_epi16(bgLow, raLow));
+        _mm512_store_si512(out + 1, _mm512_unpackhi_epi16(bgLow, raLow));
+        _mm512_store_si512(out + 2, _mm512_unpacklo_epi16(bgHigh, raHigh));
+        _mm512_store_si512(out + 3, _mm512_unpackhi_epi16(bgHigh, raHigh));
     }
-    _mm_sfence();  // those stores in order with what follows
     Leave();
     Indexed8ToPixelsScalar(src + x, dst + x, n - x, palette);
 }
@@ -139,10 +140,9 @@ bool Runs(Indexed8Way way) {
     }
 }
 
-Indexed8AroundCache::Indexed8AroundCache(const Pixel* palette)
-    : Indexed8AroundCache(palette, Fastest()) {}
+LargeIndexed8::LargeIndexed8(const Pixel* palette) : LargeIndexed8(palette, Fastest()) {}
 
-Indexed8AroundCache::Indexed8AroundCache(const Pixel* palette, Indexed8Way way)
+LargeIndexed8::LargeIndexed8(const Pixel* palette, Indexed8Way way)
     : way_(Runs(way) ? way : Indexed8Way::Plain), palette_(palette) {
     if (way_ == Indexed8Way::Pairs) {
         pairs_.resize(std::size_t{1} << 16);
@@ -157,7 +157,7 @@ Indexed8AroundCache::Indexed8AroundCache(const Pixel* palette, Indexed8Way way)
                 planes_[256 * c + i] = static_cast<std::uint8_t>(palette[i] >> (8 * c));
 }
 
-void Indexed8AroundCache::ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n) const {
+void LargeIndexed8::ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n) const {
     switch (way_) {
 #ifdef CORE_X86_VECTORS
         case Indexed8Way::Pairs:

@@ -14,27 +14,31 @@ namespace core {
 void Indexed8ToPixelsScalar(const std::uint8_t* src, Pixel* dst, std::uint32_t n,
                             const Pixel* palette);
 
-// The ways of writing such rows around the cache, for pictures far larger than it.
+// The ways of writing such rows for pictures far larger than the cache.
 enum class Indexed8Way {
     Plain,     // the plain loop
-    Pairs,     // two pixels a load from a table of every pair of indices (AVX2)
+    Pairs,     // two pixels a load from a table of every pair of indices, stored around the
+               // cache so that the table stays in it (AVX2)
     Shuffles,  // the palette held in registers, 64 pixels a shuffle (AVX-512 VBMI)
 };
 
 // Whether this processor has what a way needs.
 bool Runs(Indexed8Way way);
 
-// A palette made ready for one way of writing rows around the cache: a table of every pair of
-// its pixels, or its bytes laid out for the shuffles. Made once a picture, as it costs more
-// than a row.
-class Indexed8AroundCache {
+// A palette made ready for one way of writing the rows of a large picture: a table of every
+// pair of its pixels, or its bytes laid out for the shuffles. Made once a picture, as it
+// costs more than a row.
+class LargeIndexed8 {
 public:
     // The fastest way that this processor runs.
-    explicit Indexed8AroundCache(const Pixel* palette);
+    explicit LargeIndexed8(const Pixel* palette);
     // `way`, or the plain loop where the processor lacks what it needs.
-    Indexed8AroundCache(const Pixel* palette, Indexed8Way way);
+    LargeIndexed8(const Pixel* palette, Indexed8Way way);
 
     void ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n) const;
+    // Whether the rows are stored around the cache, which goes faster into pages laid in
+    // before the first pixel.
+    bool StoresAroundCache() const { return way_ == Indexed8Way::Pairs; }
 
 private:
     Indexed8Way way_;

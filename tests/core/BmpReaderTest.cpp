@@ -769,9 +769,9 @@ TEST(BmpRleWorstCase, RunsOverTheWholePictureSetEveryPixel) {
     }
 }
 
-// Pictures large enough to be written around the cache, of a width that no vector divides: rows
+// Pictures large enough to be written their own way, of a width that no vector divides: rows
 // start at every offset from a boundary and end inside a vector.
-TEST(BmpLargePicture, WrittenAroundTheCacheGivesTheSamePixels) {
+TEST(BmpLargePicture, WrittenItsOwnWayGivesTheSamePixels) {
     constexpr int kWidth = 4099, kHeight = 2047;  // just over 8 Mi pixels
     struct Case {
         const char* name;

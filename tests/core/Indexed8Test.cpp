@@ -31,8 +31,9 @@ const char* NameOf(Indexed8Way way) {
 }
 
 // Rows of every length up to a few vectors and one long one, starting at every pixel from a
-// 64-byte boundary, written the plain way and each way around the cache that this processor
-// runs, against each index's own colour. Every index comes up, in every place of a vector.
+// 64-byte boundary, written the plain way and each way for large pictures that this
+// processor runs, against each index's own colour. Every index comes up, in every place of a
+// vector.
 TEST(Indexed8Test, EveryWayGivesEachPixelItsIndexsColour) {
     std::mt19937 random(8);
     std::array<Pixel, 256> palette;
@@ -42,7 +43,7 @@ TEST(Indexed8Test, EveryWayGivesEachPixelItsIndexsColour) {
     for (Indexed8Way way : {Indexed8Way::Plain, Indexed8Way::Pairs, Indexed8Way::Shuffles}) {
         SCOPED_TRACE(NameOf(way));
         if (!Runs(way)) continue;
-        const Indexed8AroundCache around(palette.data(), way);
+        const LargeIndexed8 around(palette.data(), way);
         for (std::uint32_t n : {0u,  1u,  2u,  3u,  7u,  8u,  9u,  15u,  16u,  17u,  23u,
                                 31u, 33u, 63u, 64u, 65u, 79u, 80u, 127u, 128u, 129u, 4099u})
             for (std::size_t shift = 0; shift < 16; ++shift) {
@@ -87,7 +88,7 @@ TEST(Indexed8Test, EveryWayLeavesTheUpperHalvesOfTheVectorsClear) {
     alignas(64) std::array<Pixel, 200> dst{};
     for (Indexed8Way way : {Indexed8Way::Pairs, Indexed8Way::Shuffles}) {
         if (!Runs(way)) continue;
-        const Indexed8AroundCache around(palette.data(), way);
+        const LargeIndexed8 around(palette.data(), way);
         around.ToPixels(src.data(), dst.data(), 129);
         EXPECT_EQ(*StateInUse() & kUpperHalves, 0u) << NameOf(way);
     }
