@@ -7,8 +7,8 @@
 // written past the caches, where what is written is not read again soon.
 
 // A fresh block on huge pages, every page in place, as the pixel core gets one for a large
-// picture it writes around the cache (24 bits): aligned to a huge page, advised to use them, and
-// populated for writing in one call.
+// picture it writes around the cache (24 bits, or 8 by the pairs): aligned to a huge page,
+// advised to use them, and populated for writing in one call.
 // Freed with std::free; a block of this size goes back to the system then, and the next is as
 // fresh. Throws std::bad_alloc when the system has no room.
 void* FreshHugePageBlock(std::size_t bytes);

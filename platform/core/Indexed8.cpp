@@ -74,8 +74,8 @@ constexpr std::array<std::uint8_t, 64> kLaneOrder = [] {
 // and two shuffles across two of them each and a blend give the channel's byte for 64 indices
 // at once. Unlike the pairs, whose loads keep up only while neighbouring indices repeat, it
 // takes as long whatever the picture. With no table to keep in the cache, its stores go
-// through it: a page the kernel has just cleared is still there for them, where a store
-// around the cache makes the page's lines go out to memory twice.
+// through it, into pages the kernel clears as they are first written and which are then still
+// in the cache: that came out sooner than streaming into pages laid in first.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ByShuffles(const std::uint8_t* src,
                                                                        Pixel* dst, std::uint32_t n,
                                                                        const Pixel* palette,

@@ -43,7 +43,7 @@ TEST(Indexed8Test, EveryWayGivesEachPixelItsIndexsColour) {
     for (Indexed8Way way : {Indexed8Way::Plain, Indexed8Way::Pairs, Indexed8Way::Shuffles}) {
         SCOPED_TRACE(NameOf(way));
         if (!Runs(way)) continue;
-        const LargeIndexed8 around(palette.data(), way);
+        const LargeIndexed8 rows(palette.data(), way);
         for (std::uint32_t n : {0u,  1u,  2u,  3u,  7u,  8u,  9u,  15u,  16u,  17u,  23u,
                                 31u, 33u, 63u, 64u, 65u, 79u, 80u, 127u, 128u, 129u, 4099u})
             for (std::size_t shift = 0; shift < 16; ++shift) {
@@ -58,7 +58,7 @@ TEST(Indexed8Test, EveryWayGivesEachPixelItsIndexsColour) {
                               Indexed8ToPixelsScalar(from, to, n, palette.data());
                           }),
                           expected);
-                EXPECT_EQ(written([&](Pixel* to) { around.ToPixels(from, to, n); }), expected);
+                EXPECT_EQ(written([&](Pixel* to) { rows.ToPixels(from, to, n); }), expected);
             }
     }
 }
@@ -88,8 +88,8 @@ TEST(Indexed8Test, EveryWayLeavesTheUpperHalvesOfTheVectorsClear) {
     alignas(64) std::array<Pixel, 200> dst{};
     for (Indexed8Way way : {Indexed8Way::Pairs, Indexed8Way::Shuffles}) {
         if (!Runs(way)) continue;
-        const LargeIndexed8 around(palette.data(), way);
-        around.ToPixels(src.data(), dst.data(), 129);
+        const LargeIndexed8 rows(palette.data(), way);
+        rows.ToPixels(src.data(), dst.data(), 129);
         EXPECT_EQ(*StateInUse() & kUpperHalves, 0u) << NameOf(way);
     }
 }
