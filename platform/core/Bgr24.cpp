@@ -60,7 +60,6 @@ __attribute__((target("ssse3"))) void Shuffle(const std::uint8_t* src, Pixel* ds
         Put<kBypassCache>(dst + x + 8, _mm_alignr_epi8(c, b, 8));
         Put<kBypassCache>(dst + x + 12, _mm_srli_si128(c, 4));
     }
-    if constexpr (kBypassCache) _mm_sfence();  // those stores in order with what follows
     Bgr24ToPixelsScalar(src + 3 * std::size_t{x}, dst + x, n - x);
 }
 

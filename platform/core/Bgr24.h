@@ -14,7 +14,7 @@ void Bgr24ToPixelsScalar(const std::uint8_t* src, Pixel* dst, std::uint32_t n);
 
 // The same pixels, the fastest way this machine has. `bypassCache` writes them around the
 // cache, for pictures far larger than it, which gain nothing from its keeping their first rows
-// while they evict everything else.
+// while they evict everything else; those stores are left unfenced (FenceStreamedStores).
 void Bgr24ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n, bool bypassCache);
 
 }  // namespace core

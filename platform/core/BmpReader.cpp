@@ -16,6 +16,7 @@
 #include "core/Bgr24.h"
 #include "core/BmpFormat.h"
 #include "core/ByteSource.h"
+#include "core/Cpu.h"
 #include "core/Indexed8.h"
 #include "core/PixelMemory.h"
 #include "core/Try.h"
@@ -500,6 +501,8 @@ BmpResult Decode(ByteSource& source, std::uint64_t maxPixels, Bitmap& storage) {
         RleDecoder(data, *mapping.palette, out, h.compression == kRle4).Run();
     } else {
         DecodeRows(source, offset, h, mapping, out);
+        // The ways for large pictures leave their stores around the cache unfenced.
+        if (mapping.bypassCache) FenceStreamedStores();
     }
     // Data that could not be read is no shorter file: the picture would silently lack it.
     if (source.readError) return Fail(BmpError::Kind::StreamRead, "read failed", source.readError);

@@ -27,3 +27,16 @@ inline bool HasAvx512Vbmi() {
 
 }  // namespace core
 #endif
+
+namespace core {
+
+// Stores that go around the cache reach other threads, and in order, only once fenced. The
+// ways that make them leave the fence to their caller, once for all their rows: with a fence
+// after each row, a 24-bit decode of 4096 × 4096 took about a tenth longer.
+inline void FenceStreamedStores() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_ia32_sfence();
+#endif
+}
+
+}  // namespace core

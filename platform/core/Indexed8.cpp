@@ -54,7 +54,6 @@ __attribute__((target("avx2"))) void ByPairs(const std::uint8_t* src, Pixel* dst
         _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + x),
                             _mm256_setr_epi64x(pair(0), pair(1), pair(2), pair(3)));
     }
-    _mm_sfence();  // those stores in order with what follows
     Leave();
     Indexed8ToPixelsScalar(src + x, dst + x, n - x, palette);
 }
@@ -73,9 +72,9 @@ constexpr std::array<std::uint8_t, 64> kLaneOrder = [] {
 // 64 pixels a block, with no table in memory: each channel's 256 bytes sit in four registers,
 // and two shuffles across two of them each and a blend give the channel's byte for 64 indices
 // at once. Unlike the pairs, whose loads keep up only while neighbouring indices repeat, it
-// takes as long whatever the picture. With no table to keep in the cache, its stores go
-// through it, into pages the kernel clears as they are first written and which are then still
-// in the cache: that came out sooner than streaming into pages laid in first.
+// takes as long whatever the picture. Its stores go around the cache a whole line each, into
+// pages laid in first: with no fence after each row, that came out sooner than storing
+// through the cache into pages the kernel clears as they are first written.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ByShuffles(const std::uint8_t* src,
                                                                        Pixel* dst, std::uint32_t n,
                                                                        const Pixel* palette,
@@ -106,10 +105,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ByShuffles(const std
         const __m512i raLow = _mm512_unpacklo_epi8(channel[2], channel[3]);
         const __m512i raHigh = _mm512_unpackhi_epi8(channel[2], channel[3]);
         auto* out = reinterpret_cast<__m512i*>(dst + x);
-        _mm512_store_si512(out, _mm512_unpacklo_epi16(bgLow, raLow));
-        _mm512_store_si512(out + 1, _mm512_unpackhi_epi16(bgLow, raLow));
-        _mm512_store_si512(out + 2, _mm512_unpacklo_epi16(bgHigh, raHigh));
-        _mm512_store_si512(out + 3, _mm512_unpackhi_epi16(bgHigh, raHigh));
+        _mm512_stream_si512(out, _mm512_unpacklo_epi16(bgLow, raLow));
+        _mm512_stream_si512(out + 1, _mm512_unpackhi_epi16(bgLow, raLow));
+        _mm512_stream_si512(out + 2, _mm512_unpacklo_epi16(bgHigh, raHigh));
+        _mm512_stream_si512(out + 3, _mm512_unpackhi_epi16(bgHigh, raHigh));
     }
     Leave();
     Indexed8ToPixelsScalar(src + x, dst + x, n - x, palette);

@@ -19,7 +19,8 @@ enum class Indexed8Way {
     Plain,     // the plain loop
     Pairs,     // two pixels a load from a table of every pair of indices, stored around the
                // cache so that the table stays in it (AVX2)
-    Shuffles,  // the palette held in registers, 64 pixels a shuffle (AVX-512 VBMI)
+    Shuffles,  // the palette held in registers, 64 pixels a shuffle, stored around the cache
+               // (AVX-512 VBMI)
 };
 
 // Whether this processor has what a way needs.
@@ -35,10 +36,11 @@ public:
     // `way`, or the plain loop where the processor lacks what it needs.
     LargeIndexed8(const Pixel* palette, Indexed8Way way);
 
+    // Stores that go around the cache are left unfenced (FenceStreamedStores).
     void ToPixels(const std::uint8_t* src, Pixel* dst, std::uint32_t n) const;
     // Whether the rows are stored around the cache, which goes faster into pages laid in
     // before the first pixel.
-    bool StoresAroundCache() const { return way_ == Indexed8Way::Pairs; }
+    bool StoresAroundCache() const { return way_ != Indexed8Way::Plain; }
 
 private:
     Indexed8Way way_;
