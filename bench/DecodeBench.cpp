@@ -166,6 +166,33 @@ void FreshFilled(benchmark::State& state) {
 }
 BENCHMARK(FreshFilled)->Name("Decode/FreshFilled")->Unit(benchmark::kMillisecond);
 
+// The memory path with the file read as well: the same fresh block, and for each pixel written
+// the bytes a decoder must read for it, three or one, each once, with nothing worked out from
+// them. Both ways as above: around the cache into pages laid in, and through it as written.
+template <bool kAround>
+void FreshReading(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const auto& file = File(kind);
+    const std::size_t bytes = std::size_t{kSide} * kSide * sizeof(Pixel);
+    for (auto _ : state) {
+        void* block = kAround ? FreshHugePageBlock(bytes) : FreshHugePageBlockAsWritten(bytes);
+        FillReading(block, bytes, file.data(), kind == k24Bit ? 3 : 1, kAround);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+        std::free(block);
+    }
+}
+BENCHMARK(FreshReading<true>)
+    ->Name("Decode/FreshReadingStreamed")
+    ->Arg(k24Bit)
+    ->Arg(k8Bit)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FreshReading<false>)
+    ->Name("Decode/FreshReadingFilled")
+    ->Arg(k24Bit)
+    ->Arg(k8Bit)
+    ->Unit(benchmark::kMillisecond);
+
 double NanosecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
         .count();
@@ -265,6 +292,15 @@ const bool declared = [] {
                        "its memory path: a fresh block with every byte written, the faster of "
                        "streaming stores and memset",
                        memoryPathGoals[kind]});
+    for (int kind : {k24Bit, k8Bit}) {
+        const std::string ours = "Decode/DecodeBmp/" + std::to_string(kind);
+        AddComparison({std::string("Decode 4096², ") + kLabels[kind] + PagePolicy(),
+                       {{ours, "Decode/FreshReadingStreamed/" + std::to_string(kind), ""},
+                        {ours, "Decode/FreshReadingFilled/" + std::to_string(kind), ""}},
+                       "its memory path with the file read: the same, and every byte of the "
+                       "file's pixels read once",
+                       0});
+    }
     for (const char* series : {"Tail/4096", "Tail/8192", "Reload/4096"}) {
         const std::string name = std::string("Decode/") + series;
         const std::string side = name.substr(name.size() - 4);
