@@ -83,10 +83,10 @@ void StreamCopy(void* to, const void* from, std::size_t bytes) {
 
 namespace {
 
+#if defined(__SSE2__)
 // Per line of 64 bytes written, `kLoads` pieces of 16 bytes read, stored as they came.
 template <int kLoads, bool kAround>
 void FillReadingSse2(unsigned char*& out, std::size_t& bytes, const unsigned char*& in) {
-#if defined(__SSE2__)
     for (; bytes >= 64; bytes -= 64, out += 64, in += 16 * kLoads) {
         __m128i v[kLoads];
         for (int i = 0; i < kLoads; ++i)
@@ -100,8 +100,8 @@ void FillReadingSse2(unsigned char*& out, std::size_t& bytes, const unsigned cha
         }
     }
     _mm_sfence();
-#endif
 }
+#endif
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same a vector of 64 bytes at a time, per four lines written `kLoads` lines read.
@@ -130,8 +130,12 @@ void FillReadingWay(unsigned char*& out, std::size_t& bytes, const unsigned char
     if (__builtin_cpu_supports("avx512f") && reinterpret_cast<std::uintptr_t>(out) % 64 == 0)
         return FillReadingAvx512<kLoads, kAround>(out, bytes, in);
 #endif
+#if defined(__SSE2__)
     if (reinterpret_cast<std::uintptr_t>(out) % 16 == 0)
         FillReadingSse2<kLoads, kAround>(out, bytes, in);
+#else
+    (void)out, (void)bytes, (void)in;
+#endif
 }
 
 template <int kLoads>
