@@ -34,7 +34,7 @@ namespace core {
 // ways that make them leave the fence to their caller, once for all their rows: with a fence
 // after each row, a 24-bit decode of 4096 × 4096 took about a tenth longer.
 inline void FenceStreamedStores() {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef CORE_X86_VECTORS
     __builtin_ia32_sfence();
 #endif
 }
