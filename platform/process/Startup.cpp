@@ -24,10 +24,10 @@ String Variable(const char* name) {
     return value ? value : "";
 }
 
-// Descriptors a start opens beside stdin, stdout and stderr: 13 more were open at once as the
-// window first showed, its reserve for the error box among them; the rest for the fonts and
-// the picture files.
-constexpr rlim_t kDescriptorsNeeded = 17;
+// Descriptors a start opens beside stdin, stdout and stderr: 14 more were open at once as the
+// window first showed, its reserve for the error box and the main thread's watch on the display
+// among them; the rest for the fonts and the picture files.
+constexpr rlim_t kDescriptorsNeeded = 18;
 
 bool Free(rlim_t descriptor) {
     return ::fcntl(static_cast<int>(descriptor), F_GETFD) < 0 && errno == EBADF;

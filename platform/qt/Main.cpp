@@ -17,6 +17,7 @@
 #include "process/Application.h"
 #include "process/SessionEnd.h"
 #include "process/Startup.h"
+#include "qt/DisplayWake.h"
 #include "qt/QtDesktop.h"
 #include "qt/QtWindowSystem.h"
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     held.reset();
     QApplication::setQuitOnLastWindowClosed(false);
     EndLoopOnSessionEnd(qt);
+    WakeWithDisplay(&qt);
     QtWindowSystem windowSystem;
     SetWindowSystem(&windowSystem);
     QtDesktop desktop;

@@ -123,30 +123,30 @@ TEST_P(StartUpLimitTest, TooFewFreeDescriptorsAreSaidInOneLine) {
     EXPECT_EQ(program.WaitExit(milliseconds(5000)), 0);
 }
 
-// The start needs 17 descriptors beside the standard three.
+// The start needs 18 descriptors beside the standard three.
 INSTANTIATE_TEST_SUITE_P(
     Limits, StartUpLimitTest,
     testing::Values(
         StartUpCase{"Limit8", "8", 0,
                     "spritesketch: cannot start: at most 8 files may be open, 3 of them are open "
-                    "already, and it needs 17 more\n"},
+                    "already, and it needs 18 more\n"},
         StartUpCase{"Limit19", "19", 0,
                     "spritesketch: cannot start: at most 19 files may be open, 3 of them are "
-                    "open already, and it needs 17 more\n"},
-        StartUpCase{"SoftRaisedToAHardLimitOfJustEnough", "10:20", 0, ""},
+                    "open already, and it needs 18 more\n"},
+        StartUpCase{"SoftRaisedToAHardLimitOfJustEnough", "10:21", 0, ""},
         // The limit that binds now is named, not the one it could be raised to.
         StartUpCase{"HardLimitTooLow", "10:15", 0,
                     "spritesketch: cannot start: at most 10 files may be open, 3 of them are "
-                    "open already, and it needs 17 more\n"},
+                    "open already, and it needs 18 more\n"},
         StartUpCase{"SixInherited", "20", 6,
                     "spritesketch: cannot start: at most 20 files may be open, 9 of them are "
-                    "open already, and it needs 17 more\n"},
+                    "open already, and it needs 18 more\n"},
         StartUpCase{"EightInherited", "20", 8,
                     "spritesketch: cannot start: at most 20 files may be open, 11 of them are "
-                    "open already, and it needs 17 more\n"},
+                    "open already, and it needs 18 more\n"},
         StartUpCase{"FourteenInherited", "20", 14,
                     "spritesketch: cannot start: at most 20 files may be open, 17 of them are "
-                    "open already, and it needs 17 more\n"},
+                    "open already, and it needs 18 more\n"},
         StartUpCase{"EightInheritedUnderAHigherLimit", "30", 8, ""},
         StartUpCase{"EightInheritedSoftRaised", "20:40", 8, ""}),
     CaseName());
