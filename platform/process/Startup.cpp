@@ -24,9 +24,9 @@ String Variable(const char* name) {
     return value ? value : "";
 }
 
-// Descriptors a start opens beside stdin, stdout and stderr: 14 more were open at once as the
-// window first showed, its reserve for the error box and the main thread's watch on the display
-// among them; the rest for the fonts and the picture files.
+// Descriptors a start opens beside stdin, stdout and stderr: 15 more were open at once two
+// seconds after the start, its reserve for the error box, the main thread's watch on the display
+// and the icon theme's index among them; the rest for the fonts and the picture files.
 constexpr rlim_t kDescriptorsNeeded = 18;
 
 bool Free(rlim_t descriptor) {

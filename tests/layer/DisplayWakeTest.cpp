@@ -75,7 +75,12 @@ TEST_F(DisplayWakeTest, UnreadInputWakesTheLoopOnceAndStaysUnread) {
     QCoreApplication::processEvents();
     Send();
     int wakes = 0;
-    RunUntil([&] { return ++wakes < 0; }, std::chrono::milliseconds(200));
+    RunUntil(
+        [&] {
+            ++wakes;
+            return false;
+        },
+        std::chrono::milliseconds(200));
     EXPECT_LT(wakes, 10);
     char got = 0;
     EXPECT_EQ(::recv(ends_[0], &got, 1, MSG_DONTWAIT), 1);
