@@ -32,7 +32,7 @@ DisplayWake::~DisplayWake() {
 }
 
 // Being awake was the point; taking the edge lets the watcher sleep until the next one.
-void DisplayWake::Woken() {
+void DisplayWake::Woken() noexcept {
     epoll_event told[1];
     [[maybe_unused]] const int edges = ::epoll_wait(watcher_, told, 1, 0);
 }

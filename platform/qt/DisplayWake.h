@@ -21,7 +21,8 @@ public:
     DisplayWake& operator=(const DisplayWake&) = delete;
 
 private:
-    void Woken();
+    // Runs nothing of the program's and cannot throw, so it needs no guard of its own.
+    void Woken() noexcept;
 
     int watcher_ = -1;
     QSocketNotifier* notifier_ = nullptr;
