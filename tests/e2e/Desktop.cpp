@@ -350,6 +350,17 @@ std::optional<Rect> Desktop::Bounds(XWindow window) {
     return Rect{x, y, attributes.width, attributes.height};
 }
 
+bool Desktop::Holds(XWindow window, Point screen) {
+    // Down from the root, the child under the point at each level, to the deepest one.
+    Window root = DefaultRootWindow(x_), level = root, child = 0;
+    int x = 0, y = 0;
+    while (XTranslateCoordinates(x_, root, level, screen.x, screen.y, &x, &y, &child) && child) {
+        if (child == window) return true;
+        level = child;
+    }
+    return false;
+}
+
 Shot Desktop::Capture(const Rect& area) {
     // From the root window: what the screen shows there, whichever window shows it.
     XImage* image =

@@ -112,6 +112,9 @@ public:
     std::string Title(XWindow window);
     // The window's inside, in screen coordinates; nothing when it is gone.
     std::optional<Rect> Bounds(XWindow window);
+    // Whether a press at `screen` lands in the window: it, or a window inside it, is the one
+    // on top there.
+    bool Holds(XWindow window, Point screen);
     Shot Capture(const Rect& screenArea);
 
     // What a window manager would do.
