@@ -198,10 +198,10 @@ void ProgramTest::MoveTo(Point client) {
 }
 
 void ProgramTest::Press(Point client) {
-    MoveTo(client);
+    const Point screen = OnScreen(client);
+    desktop_->MoveTo(screen);
     // A window manager may animate a window back from its icon: until its frame is whole again,
     // a press there goes to the desktop behind it.
-    const Point screen = OnScreen(client);
     Await("the main window under the pointer at " + PointText(client),
           [&] { return desktop_->Holds(window_, screen) ? "" : "another window there"; });
     desktop_->Button(1, true);
